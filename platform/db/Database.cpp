@@ -1,0 +1,170 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+std::vector<Database*>& registry()
+{
+    static std::vector<Database*> all;
+    return all;
+}
+
+QString lineName(const QString& line)
+{
+    const int eq = line.indexOf(QLatin1Char('='));
+    return (eq < 0 ? line : line.left(eq)).trimmed();
+}
+
+} // namespace
+
+Database::Database(const QString& name, Dialect dialect) : name_(name), dialect_(dialect)
+{
+    if (find(name))
+        throw DbError(QStringLiteral("Já existe um banco de dados com o nome %1.").arg(name));
+    registry().push_back(this);
+}
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+    for (Query* q : queries_) q->detachFromDatabase();
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+Database* Database::find(const QString& name)
+{
+    for (Database* d : registry())
+        if (d->name_.compare(name, Qt::CaseInsensitive) == 0) return d;
+    return nullptr;
+}
+
+Database& Database::byName(const QString& name)
+{
+    if (Database* d = find(name)) return *d;
+    throw DbError(QStringLiteral("Banco de dados desconhecido: %1").arg(name));
+}
+
+void Database::setParams(const QStringList& lines)
+{
+    if (connected())
+        throw DbError(QStringLiteral("Não é possível alterar os parâmetros de uma conexão aberta."));
+    params_ = lines;
+}
+
+QString Database::param(const QString& name) const
+{
+    for (const QString& line : params_) {
+        if (lineName(line).compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+            const int eq = line.indexOf(QLatin1Char('='));
+            return eq < 0 ? QString() : line.mid(eq + 1);
+        }
+    }
+    return {};
+}
+
+bool Database::hasParam(const QString& name) const
+{
+    return std::any_of(params_.begin(), params_.end(), [&](const QString& line) {
+        return lineName(line).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+    });
+}
+
+void Database::setHandle(PGconn* handle)
+{
+    if (handle == conn_ && (handle == nullptr || adopted_)) return;
+    close();
+    if (handle) {
+        conn_ = handle;
+        adopted_ = true;
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> Database::connectionKeywords(const QStringList& params)
+{
+    std::vector<std::pair<std::string, std::string>> kw;
+    auto value = [&](const char* name) -> QString {
+        for (const QString& line : params) {
+            if (lineName(line).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                const int eq = line.indexOf(QLatin1Char('='));
+                return eq < 0 ? QString() : line.mid(eq + 1);
+            }
+        }
+        return {};
+    };
+    // SERVER NAME holds a database name, a libpq connection string or a URI.
+    const QString server = value("SERVER NAME");
+    if (!server.isEmpty()) kw.emplace_back("dbname", server.toStdString());
+    const QString user = value("USER NAME");
+    if (!user.isEmpty()) kw.emplace_back("user", user.toStdString());
+    const QString password = value("PASSWORD");
+    if (!password.isEmpty()) kw.emplace_back("password", password.toStdString());
+    kw.emplace_back("client_encoding", "UTF8");
+    kw.emplace_back("application_name", "comissao");
+    return kw;
+}
+
+void Database::open()
+{
+    if (conn_) return;
+    const auto kw = connectionKeywords(params_);
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    for (const auto& [k, v] : kw) {
+        keys.push_back(k.c_str());
+        values.push_back(v.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        const QString msg = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed()
+                              : QStringLiteral("sem memória para a conexão");
+        if (c) PQfinish(c);
+        throw DbError(msg);
+    }
+    conn_ = c;
+    adopted_ = false;
+    if (afterConnect_) afterConnect_(*this);
+}
+
+void Database::closeDataSets()
+{
+    // Closing a query does not detach it: copy, since hooks may open others.
+    const auto open = queries_;
+    for (Query* q : open) q->close();
+}
+
+void Database::close()
+{
+    closeDataSets();
+    if (conn_ && !adopted_) PQfinish(conn_);
+    conn_ = nullptr;
+    adopted_ = false;
+}
+
+PGconn* Database::connection()
+{
+    if (!conn_) open();
+    return conn_;
+}
+
+void Database::attach(Query* q) { queries_.push_back(q); }
+
+void Database::detach(Query* q)
+{
+    queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end());
+}
+
+} // namespace db

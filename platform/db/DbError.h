@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// A failure of the database layer or of the server. The text is the server's own
+// message (or the layer's), ready to be shown; it never carries a bound value.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message);
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+} // namespace db

@@ -1,0 +1,492 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/NamedParams.h"
+#include "platform/format/FormatSettings.h"
+#include "platform/sql/Translator.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace db {
+
+namespace {
+
+// PostgreSQL type OIDs the layer knows.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+              kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
+              kNumeric = 1700;
+
+FieldType typeOfOid(Oid oid)
+{
+    switch (oid) {
+    case kBool: return FieldType::Boolean;
+    case kInt2: case kInt4: case kInt8: case kOid: return FieldType::Integer;
+    case kFloat4: case kFloat8: case kNumeric: return FieldType::Float;
+    case kDate: return FieldType::Date;
+    case kTimestamp: case kTimestampTz: return FieldType::DateTime;
+    case kBytea: return FieldType::Blob;
+    default: return FieldType::String;
+    }
+}
+
+Oid oidOfType(FieldType t)
+{
+    switch (t) {
+    case FieldType::Float: return kNumeric;
+    case FieldType::Integer: return kInt8;
+    case FieldType::Date: case FieldType::DateTime: return kTimestamp;
+    case FieldType::Blob: return kBytea;
+    case FieldType::Boolean: return kBool;
+    default: return 0; // untyped: the server infers the type from the context
+    }
+}
+
+std::string floatText(double v)
+{
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+QString serverMessage(PGresult* res, PGconn* conn)
+{
+    const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    QString msg;
+    if (primary && *primary) {
+        msg = QString::fromUtf8(primary);
+        if (const char* detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL); detail && *detail)
+            msg += QLatin1Char('\n') + QString::fromUtf8(detail);
+    } else if (res && *PQresultErrorMessage(res)) {
+        msg = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+    } else if (conn) {
+        msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    }
+    if (msg.isEmpty()) msg = QStringLiteral("Erro desconhecido do servidor de banco de dados.");
+    return msg;
+}
+
+// Parses the server's text of a timestamp or date ("2026-12-15 10:20:30[.fff]").
+QDateTime parseTimestamp(const char* s, int len)
+{
+    auto num = [&](int pos, int count) {
+        int v = 0;
+        for (int k = 0; k < count; ++k) {
+            if (pos + k >= len) return -1;
+            const char c = s[pos + k];
+            if (c < '0' || c > '9') return -1;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    if (len < 10) return {};
+    const QDate d(num(0, 4), num(5, 2), num(8, 2));
+    if (len < 19) return QDateTime(d, QTime(0, 0));
+    int ms = 0;
+    if (len > 20 && s[19] == '.') {
+        int digits = 0;
+        for (int k = 20; k < len && s[k] >= '0' && s[k] <= '9' && digits < 3; ++k, ++digits)
+            ms = ms * 10 + (s[k] - '0');
+        for (; digits < 3; ++digits) ms *= 10;
+    }
+    return QDateTime(d, QTime(num(11, 2), num(14, 2), num(17, 2), ms));
+}
+
+// Number text without trailing decimal zeros, with the library's decimal separator.
+QString numberText(const char* s, int len)
+{
+    std::string_view v(s, static_cast<size_t>(len));
+    if (v.find_first_of("eE") == std::string_view::npos) {
+        const size_t dot = v.find('.');
+        if (dot != std::string_view::npos) {
+            size_t end = v.size();
+            while (end > dot + 1 && v[end - 1] == '0') --end;
+            if (end == dot + 1) end = dot;
+            v = v.substr(0, end);
+        }
+    }
+    QString out = QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
+    if (out == QLatin1String("-0")) out = QStringLiteral("0");
+    out.replace(QLatin1Char('.'), fmt::FormatSettings::current().decimalSeparator);
+    return out;
+}
+
+// Parameter names are matched without regard to the case of the ASCII letters, as
+// the translator and the native rewrite spell them.
+QString paramKey(const QString& name)
+{
+    QString key = name.trimmed();
+    for (QChar& c : key)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+    return key;
+}
+
+} // namespace
+
+// --- Field -----------------------------------------------------------------------
+
+const char* Field::cell() const
+{
+    if (!q_->result_ || q_->isEmpty()) return nullptr;
+    if (PQgetisnull(q_->result_, q_->row_, index_)) return nullptr;
+    return PQgetvalue(q_->result_, q_->row_, index_);
+}
+
+int Field::cellLength() const { return PQgetlength(q_->result_, q_->row_, index_); }
+
+bool Field::isNull() const { return cell() == nullptr; }
+
+QString Field::rawText() const
+{
+    const char* c = cell();
+    if (!c) return {};
+    if (type_ == FieldType::Blob) return QString::fromLatin1(c, cellLength());
+    return QString::fromUtf8(c, cellLength());
+}
+
+double Field::asFloat() const
+{
+    const char* c = cell();
+    if (!c) return 0.0;
+    switch (type_) {
+    case FieldType::Boolean: return c[0] == 't' ? 1.0 : 0.0;
+    case FieldType::Date: case FieldType::DateTime: {
+        // Days since 30/12/1899, as the date-time values of the ERP count them.
+        const QDateTime dt = parseTimestamp(c, cellLength());
+        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+        return static_cast<double>(base.msecsTo(dt)) / 86400000.0;
+    }
+    default: break;
+    }
+    double v = 0.0;
+    const int len = cellLength();
+    const char* begin = c;
+    while (begin < c + len && *begin == ' ') ++begin;
+    const auto r = std::from_chars(begin, c + len, v);
+    if (r.ec != std::errc() || r.ptr != c + len) {
+        if (std::strcmp(c, "NaN") == 0) return std::nan("");
+        throw DbError(QStringLiteral("'%1' não é um valor numérico válido.").arg(QString::fromUtf8(c, len)));
+    }
+    return v;
+}
+
+qint64 Field::asInteger() const
+{
+    const char* c = cell();
+    if (!c) return 0;
+    if (type_ == FieldType::Integer) {
+        qint64 v = 0;
+        std::from_chars(c, c + cellLength(), v);
+        return v;
+    }
+    return static_cast<qint64>(std::llround(asFloat()));
+}
+
+QDateTime Field::asDateTime() const
+{
+    const char* c = cell();
+    if (!c) return {};
+    if (type_ == FieldType::Date || type_ == FieldType::DateTime) return parseTimestamp(c, cellLength());
+    const QString s = QString::fromUtf8(c, cellLength());
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) dt = QDateTime::fromString(s, fmt::FormatSettings::current().shortDateFormat);
+    if (!dt.isValid()) throw DbError(QStringLiteral("'%1' não é uma data válida.").arg(s));
+    return dt;
+}
+
+QByteArray Field::asBlob() const
+{
+    const char* c = cell();
+    if (!c) return {};
+    if (type_ != FieldType::Blob) return QByteArray(c, cellLength());
+    size_t len = 0;
+    unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(c), &len);
+    if (!raw) throw DbError(QStringLiteral("Conteúdo binário ilegível."));
+    QByteArray out(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(len));
+    PQfreemem(raw);
+    return out;
+}
+
+bool Field::asBoolean() const
+{
+    const char* c = cell();
+    if (!c) return false;
+    if (type_ == FieldType::Boolean) return c[0] == 't';
+    return asFloat() != 0.0;
+}
+
+QString Field::asString() const
+{
+    const char* c = cell();
+    if (!c) return {};
+    switch (type_) {
+    case FieldType::Float: return numberText(c, cellLength());
+    case FieldType::Date: return fmt::formatShortDate(parseTimestamp(c, cellLength()).date());
+    case FieldType::DateTime: return fmt::formatDateTime(parseTimestamp(c, cellLength()));
+    case FieldType::Boolean: return c[0] == 't' ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Blob: return QString::fromLatin1(asBlob());
+    default: return QString::fromUtf8(c, cellLength());
+    }
+}
+
+QVariant Field::asVariant() const
+{
+    if (isNull()) return {};
+    switch (type_) {
+    case FieldType::Integer: return QVariant::fromValue(asInteger());
+    case FieldType::Float: return asFloat();
+    case FieldType::Boolean: return asBoolean();
+    case FieldType::Date: return asDateTime().date();
+    case FieldType::DateTime: return asDateTime();
+    case FieldType::Blob: return asBlob();
+    default: return rawText();
+    }
+}
+
+// --- Query -----------------------------------------------------------------------
+
+Query::Query(Database& database) : db_(&database) { db_->attach(this); }
+
+Query::Query(const QString& databaseName) : Query(Database::byName(databaseName)) {}
+
+Query::~Query()
+{
+    close();
+    if (db_) db_->detach(this);
+}
+
+void Query::setSql(const QStringList& lines) { close(); sql_ = lines; }
+void Query::setSql(const QString& text) { close(); sql_ = text.split(QLatin1Char('\n')); }
+void Query::clearSql() { close(); sql_.clear(); }
+void Query::addLine(const QString& line) { close(); sql_.append(line); }
+void Query::setLine(int index, const QString& line) { close(); sql_[index] = line; }
+void Query::insertLine(int index, const QString& line) { close(); sql_.insert(index, line); }
+void Query::removeLine(int index) { close(); sql_.removeAt(index); }
+
+ParamValue& Query::param(const QString& name) { return params_[paramKey(name)]; }
+
+bool Query::hasParam(const QString& name) const
+{
+    const auto it = params_.find(paramKey(name));
+    return it != params_.end() && it->second.isBound();
+}
+
+void Query::clearParams() { params_.clear(); }
+
+QStringList Query::paramNames() const
+{
+    const std::string text = this->text().toStdString();
+    const sql::Translation t = (db_ && db_->dialect() == Dialect::Oracle) ? sql::translateCached(text)
+                                                                          : rewriteNamedParams(text);
+    QStringList names;
+    for (const auto& p : t.params)
+        if (!p.literal) names << QString::fromStdString(p.name);
+    return names;
+}
+
+void Query::open() { run(true); }
+void Query::execSql() { run(false); }
+
+void Query::close()
+{
+    if (result_) {
+        PQclear(result_);
+        result_ = nullptr;
+    }
+    fields_.clear();
+    row_ = 0;
+    eof_ = bof_ = true;
+}
+
+void Query::run(bool wantRows)
+{
+    close();
+    if (!db_) throw DbError(QStringLiteral("A consulta não tem banco de dados."));
+    const std::string text = this->text().toStdString();
+
+    // Translation comes first: a statement that cannot be translated never reaches
+    // the server, and opening a connection for it is not needed.
+    const sql::Translation* translation = nullptr;
+    sql::Translation native;
+    if (db_->dialect() == Dialect::Oracle) {
+        try {
+            translation = &sql::translateCached(text);
+        } catch (const sql::TranslateError& e) {
+            throw DbError(QString::fromUtf8(e.what()));
+        }
+    } else {
+        native = rewriteNamedParams(text);
+        translation = &native;
+    }
+
+    const size_t count = translation->params.size();
+    std::vector<std::string> storage(count);
+    std::vector<const char*> values(count, nullptr);
+    std::vector<int> lengths(count, 0);
+    std::vector<int> formats(count, 0);
+    std::vector<Oid> types(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const sql::Parameter& p = translation->params[i];
+        if (p.literal) {
+            storage[i] = *p.literal;
+            values[i] = storage[i].c_str();
+            continue;
+        }
+        const auto it = params_.find(QString::fromStdString(p.name));
+        if (it == params_.end() || !it->second.isBound())
+            throw DbError(QStringLiteral("Nenhum valor para o parâmetro '%1'.").arg(QString::fromStdString(p.name)));
+        const ParamValue& v = it->second;
+        types[i] = oidOfType(v.type());
+        if (v.isNull()) continue;
+        switch (v.type()) {
+        case FieldType::Float: storage[i] = floatText(v.asFloat()); break;
+        case FieldType::Integer: storage[i] = std::to_string(v.asInteger()); break;
+        case FieldType::Date:
+        case FieldType::DateTime: {
+            const QDateTime dt = v.asDateTime();
+            const char* f = dt.time().msec() ? "yyyy-MM-dd hh:mm:ss.zzz" : "yyyy-MM-dd hh:mm:ss";
+            storage[i] = dt.toString(QLatin1String(f)).toStdString();
+            break;
+        }
+        case FieldType::Blob: {
+            const QByteArray b = v.asBlob();
+            storage[i].assign(b.constData(), static_cast<size_t>(b.size()));
+            formats[i] = 1;
+            lengths[i] = static_cast<int>(b.size());
+            break;
+        }
+        case FieldType::Boolean: storage[i] = v.asInteger() ? "t" : "f"; break;
+        default: storage[i] = v.asString().toStdString(); break;
+        }
+        values[i] = storage[i].c_str();
+    }
+
+    PGconn* conn = db_->connection();
+    prepared_ = QString::fromStdString(translation->text);
+    PGresult* res = PQexecParams(conn, translation->text.c_str(), static_cast<int>(count), types.data(),
+                                 values.data(), lengths.data(), formats.data(), 0);
+    const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+        const QString msg = serverMessage(res, conn);
+        if (res) PQclear(res);
+        throw DbError(msg);
+    }
+    if (wantRows && st != PGRES_TUPLES_OK) {
+        PQclear(res);
+        throw DbError(QStringLiteral("O comando não retornou um conjunto de registros."));
+    }
+    if (!wantRows) {
+        const char* affected = PQcmdTuples(res);
+        rowsAffected_ = (affected && *affected) ? std::atoi(affected) : 0;
+        PQclear(res);
+        return;
+    }
+    result_ = res;
+    rowsAffected_ = PQntuples(res);
+    const int nf = PQnfields(res);
+    fields_.reserve(static_cast<size_t>(nf));
+    for (int i = 0; i < nf; ++i) {
+        const Oid oid = PQftype(res, i);
+        fields_.push_back(Field(this, i, QString::fromUtf8(PQfname(res, i)), typeOfOid(oid), oid));
+    }
+    row_ = 0;
+    bof_ = true;
+    eof_ = PQntuples(res) == 0;
+    if (afterOpen_) afterOpen_(*this);
+    scrolled();
+}
+
+int Query::recordCount() const { return result_ ? PQntuples(result_) : 0; }
+
+void Query::scrolled()
+{
+    if (afterScroll_) afterScroll_(*this);
+}
+
+void Query::first()
+{
+    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    row_ = 0;
+    bof_ = true;
+    eof_ = recordCount() == 0;
+    scrolled();
+}
+
+void Query::last()
+{
+    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    const int n = recordCount();
+    row_ = n > 0 ? n - 1 : 0;
+    eof_ = true;
+    bof_ = n == 0;
+    scrolled();
+}
+
+void Query::next()
+{
+    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    if (row_ + 1 < recordCount()) {
+        ++row_;
+        bof_ = false;
+        eof_ = false;
+        scrolled();
+    } else {
+        eof_ = true;
+    }
+}
+
+void Query::prior()
+{
+    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    if (row_ > 0) {
+        --row_;
+        bof_ = false;
+        eof_ = false;
+        scrolled();
+    } else {
+        bof_ = true;
+    }
+}
+
+void Query::moveTo(int row)
+{
+    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    const int n = recordCount();
+    if (n == 0) return;
+    row = std::clamp(row, 0, n - 1);
+    if (row == row_) return;
+    row_ = row;
+    bof_ = false;
+    eof_ = false;
+    scrolled();
+}
+
+Field& Query::field(int index) { return fields_.at(static_cast<size_t>(index)); }
+const Field& Query::field(int index) const { return fields_.at(static_cast<size_t>(index)); }
+
+Field* Query::findField(const QString& name)
+{
+    for (Field& f : fields_)
+        if (f.name_.compare(name, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+Field& Query::fieldByName(const QString& name)
+{
+    if (Field* f = findField(name)) return *f;
+    throw DbError(QStringLiteral("Campo '%1' não encontrado.").arg(name));
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList names;
+    for (const Field& f : fields_) names << f.name_;
+    return names;
+}
+
+} // namespace db

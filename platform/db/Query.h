@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+typedef struct pg_result PGresult;
+
+namespace db {
+
+class Database;
+class Query;
+
+// One column of an open query, read at the query's current row.
+class Field {
+public:
+    QString name() const { return name_; }
+    FieldType type() const { return type_; }
+    int index() const { return index_; }
+    unsigned typeOid() const { return oid_; }
+
+    bool isNull() const;
+    // Text as the layer shows it: numbers with the locale's decimal separator and no
+    // trailing zeros, dates as dd/mm/yyyy (with the time when it is not midnight).
+    QString asString() const;
+    // The server's own text for the value (numbers exact, dates ISO); empty for null.
+    QString rawText() const;
+    double asFloat() const;      // null gives 0; text that is not a number throws
+    qint64 asInteger() const;    // null gives 0; numbers are rounded half away from zero
+    QDateTime asDateTime() const; // null gives an invalid date-time
+    QByteArray asBlob() const;
+    bool asBoolean() const;
+    QVariant asVariant() const;  // typed value; a null QVariant for null
+    QString displayText() const { return asString(); }
+
+private:
+    friend class Query;
+    Field(const Query* q, int index, QString name, FieldType type, unsigned oid)
+        : q_(q), index_(index), name_(std::move(name)), type_(type), oid_(oid) {}
+    const char* cell() const;
+    int cellLength() const;
+
+    const Query* q_;
+    int index_;
+    QString name_;
+    FieldType type_;
+    unsigned oid_;
+};
+
+// A statement held as a list of lines, with named parameters (":NAME"; a name used
+// several times takes one value), run on a Database.
+class Query {
+public:
+    explicit Query(Database& db);
+    // Runs on the database registered under this name (matched without letter case).
+    explicit Query(const QString& databaseName);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Database& database() const { return *db_; }
+
+    // --- statement ---------------------------------------------------------------
+    const QStringList& sql() const { return sql_; }
+    void setSql(const QStringList& lines);
+    void setSql(const QString& text);
+    void clearSql();
+    void addLine(const QString& line);
+    // Replaces one line (the lookup windows edit statements line by line).
+    void setLine(int index, const QString& line);
+    void insertLine(int index, const QString& line);
+    void removeLine(int index);
+    QString text() const { return sql_.join(QLatin1Char('\n')); }
+
+    // --- parameters --------------------------------------------------------------
+    // The value slot for a parameter name (letter case ignored); created on first use.
+    ParamValue& param(const QString& name);
+    bool hasParam(const QString& name) const;
+    void clearParams();
+    // Names of the parameters the current statement uses, in order of first use.
+    QStringList paramNames() const;
+
+    // --- running -----------------------------------------------------------------
+    void open();     // runs a statement that returns rows
+    void execSql();  // runs any statement; rows, if any, are discarded
+    void close();
+    bool isActive() const { return result_ != nullptr; }
+    int rowsAffected() const { return rowsAffected_; }
+
+    // --- navigation --------------------------------------------------------------
+    void first();
+    void next();
+    void prior();
+    void last();
+    void moveTo(int row);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const { return recordCount() == 0; }
+    int recordCount() const;
+    int recNo() const { return row_; } // 0-based current row
+
+    // --- fields ------------------------------------------------------------------
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& field(int index);
+    const Field& field(int index) const;
+    Field& fieldByName(const QString& name);          // throws when absent
+    Field* findField(const QString& name);             // nullptr when absent
+    QStringList fieldNames() const;
+
+    // --- hooks -------------------------------------------------------------------
+    void setAfterOpen(std::function<void(Query&)> hook) { afterOpen_ = std::move(hook); }
+    void setAfterScroll(std::function<void(Query&)> hook) { afterScroll_ = std::move(hook); }
+
+    // The PostgreSQL text last sent to the server (for diagnosis and tests).
+    QString preparedText() const { return prepared_; }
+
+private:
+    friend class Field;
+    friend class Database;
+    void run(bool wantRows);
+    void scrolled();
+    void detachFromDatabase() { db_ = nullptr; }
+
+    Database* db_;
+    QStringList sql_;
+    std::map<QString, ParamValue> params_; // keyed by upper-case name
+    PGresult* result_ = nullptr;
+    std::vector<Field> fields_;
+    int row_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+    int rowsAffected_ = 0;
+    QString prepared_;
+    std::function<void(Query&)> afterOpen_;
+    std::function<void(Query&)> afterScroll_;
+};
+
+} // namespace db

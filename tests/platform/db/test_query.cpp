@@ -1,0 +1,265 @@
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace {
+
+using db::Database;
+using db::DbError;
+using db::Dialect;
+using db::FieldType;
+using db::Query;
+
+// A database named like the library's alias, adopting a fresh connection of the test's.
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto& t = testsupport::database("comissao_schema");
+        conn_ = testsupport::connect(t);
+        database_ = std::make_unique<Database>(QStringLiteral("Data_Base"), Dialect::PostgreSQL);
+        database_->setHandle(conn_);
+    }
+    void TearDown() override
+    {
+        database_.reset();
+        if (conn_) PQfinish(conn_);
+    }
+    PGconn* conn_ = nullptr;
+    std::unique_ptr<Database> database_;
+};
+
+TEST_F(QueryTest, ParameterUsedThreeTimesTakesOneValue)
+{
+    Query q(QStringLiteral("data_base")); // the alias is matched without letter case
+    q.addLine(QStringLiteral("select :v::numeric + 1 as a, :V::numeric * 2 as b,"));
+    q.addLine(QStringLiteral("       :v::numeric - 1 as c, :w::text as d"));
+    q.param(QStringLiteral("v")).setFloat(10.5);
+    q.param(QStringLiteral("W")).setString(QStringLiteral("x"));
+    EXPECT_EQ(q.paramNames(), (QStringList{QStringLiteral("V"), QStringLiteral("W")}));
+    q.open();
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("a")).asFloat(), 11.5);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("b")).asFloat(), 21.0);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("c")).asFloat(), 9.5);
+    EXPECT_TRUE(q.preparedText().contains(QStringLiteral("$1::numeric + 1")));
+    EXPECT_FALSE(q.preparedText().contains(QStringLiteral("$3")));
+}
+
+TEST_F(QueryTest, EveryValueTypeRoundTrips)
+{
+    Query q(*database_);
+    q.setSql(QStringLiteral("select :f as f, :i as i, :d as d, :dt as dt, :s::text as s, "
+                            ":n::numeric as n, :b as b, 12.3400::numeric as dec, "
+                            "'2026-01-02 03:04:05'::timestamp(0) as ts"));
+    q.param(QStringLiteral("f")).setFloat(1234.56);
+    q.param(QStringLiteral("i")).setInteger(-42);
+    q.param(QStringLiteral("d")).setDate(QDate(2026, 2, 28));
+    q.param(QStringLiteral("dt")).setDateTime(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 58)));
+    q.param(QStringLiteral("s")).setString(QStringLiteral("PAU D'ARCO – ação"));
+    q.param(QStringLiteral("n")).setNull(FieldType::Float);
+    q.param(QStringLiteral("b")).setBlob(QByteArray("BM\x00\x01\xff", 5));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("f")).type(), FieldType::Float);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("f")).asFloat(), 1234.56);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("f")).asString(), QStringLiteral("1234,56"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("i")).asInteger(), -42);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("d")).asDateTime(), QDateTime(QDate(2026, 2, 28), QTime(0, 0)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("d")).asString(), QStringLiteral("28/02/2026"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("dt")).asDateTime(), QDateTime(QDate(2026, 3, 1), QTime(23, 59, 58)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("dt")).asString(), QStringLiteral("01/03/2026 23:59:58"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("s")).asString(), QStringLiteral("PAU D'ARCO – ação"));
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("n")).isNull());
+    EXPECT_FALSE(q.fieldByName(QStringLiteral("n")).asVariant().isValid());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("b")).asBlob(), QByteArray("BM\x00\x01\xff", 5));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("dec")).rawText(), QStringLiteral("12.3400"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("dec")).asString(), QStringLiteral("12,34"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ts")).type(), FieldType::DateTime);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ts")).asDateTime().time(), QTime(3, 4, 5));
+}
+
+TEST_F(QueryTest, TextParameterConvertsLikeALiteral)
+{
+    // A value bound as text against a number converts as the server converts a literal.
+    Query q(*database_);
+    q.setSql(QStringLiteral("select 1 as one where 12::numeric = :k"));
+    q.param(QStringLiteral("k")).setString(QStringLiteral("12"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    q.param(QStringLiteral("k")).setString(QStringLiteral("doze"));
+    try {
+        q.open();
+        FAIL() << "a text that is not a number must be refused";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("numeric"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(QueryTest, FieldsByNameIgnoreLetterCaseAndNavigate)
+{
+    Query q(*database_);
+    q.setSql(QStringLiteral("select g as \"Codigo\", 'n' || g as nome from generate_series(1, 3) g order by g"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Nome")).asString(), QStringLiteral("n1"));
+    EXPECT_EQ(q.findField(QStringLiteral("missing")), nullptr);
+    EXPECT_THROW(q.fieldByName(QStringLiteral("missing")), DbError);
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+
+    int scrolls = 0;
+    q.setAfterScroll([&](Query&) { ++scrolls; });
+    QStringList seen;
+    for (q.first(); !q.eof(); q.next()) seen << q.field(1).asString();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("n1"), QStringLiteral("n2"), QStringLiteral("n3")}));
+    EXPECT_EQ(scrolls, 3); // first, then two moves; the step past the end is no move
+    q.last();
+    EXPECT_EQ(q.field(0).asInteger(), 3);
+    q.prior();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+    EXPECT_FALSE(q.bof());
+    q.prior();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    EXPECT_EQ(q.recordCount(), 3);
+}
+
+TEST_F(QueryTest, EmptyResultAndUnboundParameter)
+{
+    Query q(*database_);
+    q.setSql(QStringLiteral("select 1 as x where false"));
+    int opened = 0;
+    q.setAfterOpen([&](Query&) { ++opened; });
+    q.open();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.field(0).isNull());
+
+    Query p(*database_);
+    p.setSql(QStringLiteral("select :nothing"));
+    EXPECT_THROW(p.open(), DbError);
+}
+
+TEST_F(QueryTest, ServerErrorCarriesTheServersMessage)
+{
+    Query q(*database_);
+    q.setSql(QStringLiteral("select * from no_such_table"));
+    try {
+        q.open();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("relation \"no_such_table\" does not exist"));
+    }
+    // The connection is still usable after the failure.
+    q.setSql(QStringLiteral("select 7 as n"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 7);
+}
+
+TEST_F(QueryTest, ExecSqlReportsRowsAffected)
+{
+    Query q(*database_);
+    q.setSql(QStringLiteral("create temp table tt(a int)"));
+    q.execSql();
+    q.setSql(QStringLiteral("insert into tt select generate_series(1, :n)"));
+    q.param(QStringLiteral("n")).setInteger(4);
+    q.execSql();
+    EXPECT_EQ(q.rowsAffected(), 4);
+    EXPECT_FALSE(q.isActive());
+}
+
+TEST_F(QueryTest, TerminatedConnectionRaisesAndTheProcessGoesOn)
+{
+    Query pid(*database_);
+    pid.setSql(QStringLiteral("select pg_backend_pid() as pid"));
+    pid.open();
+    const qint64 backend = pid.field(0).asInteger();
+
+    PGconn* other = testsupport::connect(testsupport::database("comissao_schema"));
+    testsupport::exec(other, "select pg_terminate_backend(" + std::to_string(backend) + ")");
+    PQfinish(other);
+
+    Query q(*database_);
+    q.setSql(QStringLiteral("select 1"));
+    try {
+        q.open();
+        FAIL() << "a terminated connection must raise";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("terminat"), Qt::CaseInsensitive)
+                    || e.message().contains(QStringLiteral("closed"), Qt::CaseInsensitive))
+            << e.message().toStdString();
+    }
+}
+
+TEST_F(QueryTest, AdoptedHandleIsNeverClosed)
+{
+    Query q(*database_);
+    q.setSql(QStringLiteral("select 1 as x"));
+    q.open();
+    database_->close();
+    EXPECT_FALSE(q.isActive()); // closing the database closes its queries
+    EXPECT_FALSE(database_->connected());
+    database_.reset();
+    ASSERT_EQ(PQstatus(conn_), CONNECTION_OK);
+    PGresult* r = PQexec(conn_, "select 1");
+    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    PQclear(r);
+}
+
+TEST(Database, OwnConnectionRunsTheAfterConnectHookOnlyForItself)
+{
+    const auto& t = testsupport::database("comissao_schema");
+    Database own(QStringLiteral("Own_Base"), Dialect::PostgreSQL);
+    own.setParams({QStringLiteral("SERVER NAME=") + QString::fromStdString(t.conninfo),
+                   QStringLiteral("USER NAME=postgres"), QStringLiteral("PASSWORD="),
+                   QStringLiteral("DEFAULT COMPANY=12")});
+    EXPECT_EQ(own.param(QStringLiteral("default company")), QStringLiteral("12"));
+    int hooks = 0;
+    own.setAfterConnect([&](Database& d) {
+        ++hooks;
+        Query q(d); // statements of the hook run on the new connection
+        q.setSql(QStringLiteral("select set_config('app.company', :c, false)"));
+        q.param(QStringLiteral("c")).setString(d.param(QStringLiteral("DEFAULT COMPANY")));
+        q.open();
+    });
+    Query q(QStringLiteral("own_base"));
+    q.setSql(QStringLiteral("select current_setting('app.company') as c"));
+    q.open();
+    EXPECT_EQ(hooks, 1);
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("12"));
+    q.open();
+    EXPECT_EQ(hooks, 1);
+    EXPECT_THROW(own.setParams({}), DbError); // only while disconnected
+
+    // An adopted handle never runs the hook.
+    PGconn* host = testsupport::connect(t);
+    own.setHandle(host);
+    q.setSql(QStringLiteral("select 1"));
+    q.open();
+    EXPECT_EQ(hooks, 1);
+    own.setHandle(nullptr);
+    EXPECT_EQ(PQstatus(host), CONNECTION_OK);
+    PQfinish(host);
+}
+
+TEST(Database, WrongServerGivesTheLibrarysErrorAndNoConnection)
+{
+    Database bad(QStringLiteral("Bad_Base"), Dialect::PostgreSQL);
+    bad.setParams({QStringLiteral("SERVER NAME=dbname=no_such_database_here"), QStringLiteral("USER NAME=postgres")});
+    Query q(bad);
+    q.setSql(QStringLiteral("select 1"));
+    EXPECT_THROW(q.open(), DbError);
+    EXPECT_FALSE(bad.connected());
+    EXPECT_EQ(Database::find(QStringLiteral("BAD_BASE")), &bad);
+    EXPECT_EQ(Database::find(QStringLiteral("nothing")), nullptr);
+}
+
+} // namespace
