@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <algorithm>
+
 // The optional translation file of the widget toolkit's built-in texts (context menus of
 // edits, standard buttons, dialogs), "traducaodevexpress.ini" beside the host's program.
 //
@@ -22,6 +24,9 @@ public:
     // Selects a language by index (counting from 0); -1 selects none.
     void selecionar(int index) { current_ = (index >= 0 && index < names_.size()) ? index : -1; }
     int selecionado() const { return current_; }
+    // The language the library uses: the file's second one (index 1), limited to the
+    // languages the file has (the only one; none when the file lists none).
+    void selecionarPadrao() { selecionar(std::min<int>(1, static_cast<int>(names_.size()) - 1)); }
 
     QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
                       int n = -1) const override;

@@ -79,7 +79,7 @@ void TDataModule_Library::DataModuleCreate()
     if (!QFileInfo::exists(path)) return;
     auto localizer = std::make_unique<TraducaoToolkit>();
     localizer->carregar(path);
-    localizer->selecionar(std::min<int>(1, static_cast<int>(localizer->idiomas().size()) - 1));
+    localizer->selecionarPadrao();
     if (localizer->selecionado() >= 0) QCoreApplication::installTranslator(localizer.get());
     localizer_ = std::move(localizer);
 }
