@@ -476,6 +476,11 @@ Field* Query::findField(const QString& name)
     return nullptr;
 }
 
+const Field* Query::findField(const QString& name) const
+{
+    return const_cast<Query*>(this)->findField(name);
+}
+
 Field& Query::fieldByName(const QString& name)
 {
     if (Field* f = findField(name)) return *f;

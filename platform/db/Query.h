@@ -111,6 +111,7 @@ public:
     const Field& field(int index) const;
     Field& fieldByName(const QString& name);          // throws when absent
     Field* findField(const QString& name);             // nullptr when absent
+    const Field* findField(const QString& name) const;
     QStringList fieldNames() const;
 
     // --- hooks -------------------------------------------------------------------
