@@ -1,5 +1,7 @@
 #include "forms/C_Global_Form5.h"
 
+#include "platform/ui/Guard.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QToolBar>
@@ -80,6 +82,6 @@ void TF_Global_Form5::retranslateUi() { setWindowTitle(tr("<Inserir um Título>"
 
 void TF_Global_Form5::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) retranslateUi();
+    if (event->type() == QEvent::LanguageChange) ui::guard([this] { retranslateUi(); });
     QDialog::changeEvent(event);
 }

@@ -23,6 +23,7 @@ void QueryModel::setQuery(db::Query* query)
     if (query_) query_->addObserver(this);
     rows_ = query_ && query_->isActive() ? query_->recordCount() : 0;
     columns_ = query_ && query_->isActive() ? query_->fieldCount() : 0;
+    currentRow_ = query_ && query_->isActive() ? query_->recNo() : -1;
     endResetModel();
 }
 
@@ -34,15 +35,24 @@ void QueryModel::queryEvent(db::Query& query, Event event)
         beginResetModel();
         rows_ = query.isActive() ? query.recordCount() : 0;
         columns_ = query.isActive() ? query.fieldCount() : 0;
+        currentRow_ = query.isActive() ? query.recNo() : -1;
         endResetModel();
         break;
-    case Event::Scrolled:
-        emit queryScrolled(query.recNo());
+    case Event::Scrolled: {
+        const int before = currentRow_;
+        currentRow_ = query.recNo();
+        if (before != currentRow_ && rows_ > 0) {
+            if (before >= 0 && before < rows_) emit headerDataChanged(Qt::Vertical, before, before);
+            emit headerDataChanged(Qt::Vertical, currentRow_, currentRow_);
+        }
+        emit queryScrolled(currentRow_);
         break;
+    }
     case Event::Destroyed:
         beginResetModel();
         query_ = nullptr;
         rows_ = columns_ = 0;
+        currentRow_ = -1;
         endResetModel();
         break;
     }
@@ -69,7 +79,8 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (role != Qt::DisplayRole || !query_) return {};
     if (orientation == Qt::Horizontal) return section < columns_ ? query_->field(section).name() : QVariant();
-    return {};
+    // The row cursor: an arrow at the query's current row.
+    return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
 }
 
 Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
@@ -115,6 +126,7 @@ void DbGrid::setQuery(db::Query* query) { model_->setQuery(query); }
 
 void DbGrid::afterReset()
 {
+    resizeColumnsToContents();
     db::Query* q = query();
     if (q && q->isActive() && model_->rowCount() > 0) followQuery(q->recNo());
 }

@@ -9,7 +9,8 @@ namespace ui {
 
 // A read-only table model over the rows of a query: one column per field in result
 // order, titled by the field name, texts as the database layer shows them (numbers
-// right-aligned). It follows the query: opening, closing and reopening reset it.
+// right-aligned), and an arrow in the row header at the query's current row. It
+// follows the query: opening, closing and reopening reset it.
 class QueryModel : public QAbstractTableModel, private db::QueryObserver {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ private:
     db::Query* query_ = nullptr;
     int rows_ = 0;
     int columns_ = 0;
+    int currentRow_ = -1;
 };
 
 // The data-aware grid: shows a query through a QueryModel, read-only, with bold

@@ -25,6 +25,21 @@ void lastResortBox(const std::exception& error) noexcept
     }
 }
 
+// Calls f with the exception in flight; anything that is not a std::exception becomes
+// an unknown error, and the silent abort is dropped.
+template <typename F>
+void withCurrentException(F f) noexcept
+{
+    try {
+        throw;
+    } catch (const Abort&) {
+    } catch (const std::exception& e) {
+        f(e);
+    } catch (...) {
+        f(std::runtime_error(QCoreApplication::translate("ui::Guard", "Erro desconhecido.").toStdString()));
+    }
+}
+
 void dispatch(const std::exception& error) noexcept
 {
     const ErrorHandler handler = installedHandler(); // a copy: the handler may replace itself
@@ -34,14 +49,10 @@ void dispatch(const std::exception& error) noexcept
     }
     try {
         handler(error);
-    } catch (const Abort&) {
-    } catch (const std::exception& second) {
+    } catch (...) {
         // The handler failed while handling (for example the server is gone): the
         // new error is shown with the default box, never left to Qt.
-        lastResortBox(second);
-    } catch (...) {
-        lastResortBox(std::runtime_error(
-            QCoreApplication::translate("ui::Guard", "Erro desconhecido.").toStdString()));
+        withCurrentException(lastResortBox);
     }
 }
 
@@ -63,18 +74,7 @@ void showErrorBox(const std::exception& error)
 
 namespace detail {
 
-void reportCurrentException() noexcept
-{
-    try {
-        throw;
-    } catch (const Abort&) {
-    } catch (const std::exception& e) {
-        dispatch(e);
-    } catch (...) {
-        dispatch(std::runtime_error(
-            QCoreApplication::translate("ui::Guard", "Erro desconhecido.").toStdString()));
-    }
-}
+void reportCurrentException() noexcept { withCurrentException(dispatch); }
 
 } // namespace detail
 

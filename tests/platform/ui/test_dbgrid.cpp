@@ -76,6 +76,8 @@ TEST_F(DbGridTest, TheCurrentRowIsTheQuerysBothWays)
     EXPECT_EQ(grid->currentIndex().row(), 0);
     query->moveTo(2);
     EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QString());
     grid->setFocus();
     QTest::keyClick(grid.get(), Qt::Key_Up);
     EXPECT_EQ(query->recNo(), 1);
