@@ -39,11 +39,18 @@ $$;
 -- Modulo-11 check digit with the weights 2 to 9 repeated from the right (CNPJ, access key).
 CREATE OR REPLACE FUNCTION korva_gen.dv11(p_digitos text)
 RETURNS integer
-LANGUAGE sql IMMUTABLE PARALLEL SAFE
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
 AS $$
-    SELECT CASE WHEN s % 11 < 2 THEN 0 ELSE 11 - s % 11 END
-      FROM (SELECT sum(substr(p_digitos, i, 1)::integer * ((length(p_digitos) - i) % 8 + 2)) AS s
-              FROM generate_series(1, length(p_digitos)) i) t
+DECLARE
+    n integer := length(p_digitos);
+    b bytea := convert_to(p_digitos, 'UTF8');
+    s integer := 0;
+BEGIN
+    FOR i IN 0 .. n - 1 LOOP
+        s := s + (get_byte(b, i) - 48) * ((n - 1 - i) % 8 + 2);
+    END LOOP;
+    RETURN CASE WHEN s % 11 < 2 THEN 0 ELSE 11 - s % 11 END;
+END
 $$;
 
 -- CPF check digit: weights from length+1 down to 2.
@@ -336,9 +343,9 @@ BEGIN
            en.cpf_cnpj,
            lpad(((i::bigint * 2654435761 + 1234567890) % 100000000000)::text, 11, '0'),
            CASE WHEN i % 5 = 4 THEN 'D' ELSE 'E' END,
-           -- One licence in ten expired during the year.
-           CASE WHEN korva_gen.rnd(i, 4) < 0.1
-                THEN timestamp '2023-09-01' + korva_gen.rint(i, 5, 450) * interval '1 day'
+           -- One licence in seven expired during the year.
+           CASE WHEN i % 7 = 2
+                THEN timestamp '2024-02-01' + korva_gen.rint(i, 5, 300) * interval '1 day'
                 ELSE timestamp '2025-01-01' + korva_gen.rint(i, 5, 1800) * interval '1 day' END,
            timestamp '2015-03-02' + korva_gen.rint(i, 6, 3000) * interval '1 day',
            CASE WHEN i > v_ativos
