@@ -11,8 +11,7 @@ SET client_min_messages = warning;
 CREATE TABLE IF NOT EXISTS korva_fis.cte_viagem (
     id_cte_viagem                  numeric(10)   NOT NULL,
     codigo_empresa                 numeric(4),
-    situacao                       char(1)       NOT NULL DEFAULT 'A',  -- 'A' open, 'F' closed,
-                                                                        -- 'C' cancelled
+    situacao                       char(1)       DEFAULT 'A',  -- 'A' open, 'F' closed, 'C' cancelled
     data_emissao                   timestamp(0),
     data_saida                     timestamp(0),
     data_entrega                   timestamp(0),
@@ -22,7 +21,7 @@ CREATE TABLE IF NOT EXISTS korva_fis.cte_viagem (
     codigo_veiculo                 numeric(8),       -- korva_fro.equipamento (outer-joined)
     km_inicial                     numeric(9),
     km_final                       numeric(9),
-    comissao_motorista             numeric(1)    NOT NULL DEFAULT 0,    -- 1: the trip pays commission
+    comissao_motorista             numeric(1)    DEFAULT 0,    -- 1: the trip pays commission
     valor_faturamento_liquido      numeric(15,2),
     percentual_gratificacao_media  numeric(7,4),
     valor_gratificacao_media       numeric(15,2),
@@ -66,8 +65,7 @@ CREATE TABLE IF NOT EXISTS korva_fis.cte (
     numero_documento                numeric(9),
     serie                           varchar(3),
     chave_acesso                    varchar(44),
-    situacao                        char(1)       NOT NULL DEFAULT 'A',  -- 'A' authorised,
-                                                                         -- 'C' cancelled
+    situacao                        char(1)       DEFAULT 'A',  -- 'A' authorised, 'C' cancelled
     data_emissao                    timestamp(0),
     data_saida                      timestamp(0),
     data_prestacao_servico          timestamp(0),

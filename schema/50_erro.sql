@@ -136,13 +136,8 @@ AS $$
 BEGIN
     IF to_regclass('pg_temp.inconsistencia_contabil_pendente') IS NULL THEN
         CREATE TEMPORARY TABLE inconsistencia_contabil_pendente (
-            ordem           bigserial,
-            codigo_empresa  numeric(4),
-            data            timestamp(0),
-            chave           numeric(12),
-            especie         varchar(40),
-            documento       varchar(30),
-            descricao_erro  text
+            ordem bigserial,
+            LIKE korva_fis.inconsistencia_contabilizacao
         );
     END IF;
 END

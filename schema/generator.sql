@@ -134,13 +134,8 @@ $$;
 
 -- Sample inconsistencies that a failed accounting posting reports (see simula_falha_contabil).
 CREATE TABLE IF NOT EXISTS korva_gen.inconsistencia_exemplo (
-    ordem           integer       NOT NULL PRIMARY KEY,
-    codigo_empresa  numeric(4),
-    data            timestamp(0),
-    chave           numeric(12),
-    especie         varchar(40),
-    documento       varchar(30),
-    descricao_erro  text
+    ordem integer NOT NULL PRIMARY KEY,
+    LIKE korva_fis.inconsistencia_contabilizacao
 );
 
 -- An accounting posting that fails: stages the sample inconsistencies in the session,
