@@ -290,9 +290,10 @@ private:
 
     const LevelItem& levelItemOf(const FromItem& f) const
     {
-        for (const LevelItem& li : scopes_.back().items)
-            if (li.item == &f) return li;
-        return scopes_.back().items.front(); // not reached: every item was added
+        for (const Scope& s : scopes_)
+            for (const LevelItem& li : s.items)
+                if (li.item == &f) return li;
+        fail("item do FROM fora de sua consulta", f.pos); // not reached: every item is in a scope
     }
 
     void fromItem(std::string& out, const FromItem& f)
