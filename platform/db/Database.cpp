@@ -84,6 +84,9 @@ bool Database::hasParam(const QString& name) const
 void Database::setHandle(PGconn* handle)
 {
     if (handle == conn_ && (handle == nullptr || adopted_)) return;
+    if (handle && PQstatus(handle) != CONNECTION_OK)
+        throw DbError(QStringLiteral("A conexão recebida não está aberta: %1")
+                          .arg(QString::fromUtf8(PQerrorMessage(handle)).trimmed()));
     close();
     if (handle) {
         conn_ = handle;
@@ -118,6 +121,7 @@ std::vector<std::pair<std::string, std::string>> Database::connectionKeywords(co
 void Database::open()
 {
     if (conn_) return;
+    if (beforeConnect_) beforeConnect_(*this);
     const auto kw = connectionKeywords(params_);
     std::vector<const char*> keys;
     std::vector<const char*> values;

@@ -45,6 +45,7 @@ public:
 
     // Adopts a handle (never closed by this object); nullptr drops the adopted one.
     // Giving a handle while an own connection is open closes that connection first.
+    // A handle whose connection is not open is refused with DbError (and nothing changes).
     void setHandle(PGconn* handle);
     PGconn* handle() const { return conn_; }
     bool isAdopted() const { return conn_ != nullptr && adopted_; }
@@ -59,6 +60,8 @@ public:
     // Closes every open query on this database, leaving the connection as it is.
     void closeDataSets();
 
+    // Runs before this object opens a connection of its own; may throw to refuse it.
+    void setBeforeConnect(std::function<void(Database&)> hook) { beforeConnect_ = std::move(hook); }
     // Runs after this object has opened a connection of its own (never for adopted handles).
     void setAfterConnect(std::function<void(Database&)> hook) { afterConnect_ = std::move(hook); }
 
@@ -78,6 +81,7 @@ private:
     QStringList params_;
     PGconn* conn_ = nullptr;
     bool adopted_ = false;
+    std::function<void(Database&)> beforeConnect_;
     std::function<void(Database&)> afterConnect_;
     std::vector<Query*> queries_;
 };

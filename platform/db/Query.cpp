@@ -7,6 +7,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -130,14 +131,17 @@ QString paramKey(const QString& name)
 
 // --- Field -----------------------------------------------------------------------
 
-const char* Field::cell() const
+const char* Field::cell() const { return cellAt(q_->row_); }
+int Field::cellLength() const { return cellLengthAt(q_->row_); }
+
+const char* Field::cellAt(int row) const
 {
-    if (!q_->result_ || q_->isEmpty()) return nullptr;
-    if (PQgetisnull(q_->result_, q_->row_, index_)) return nullptr;
-    return PQgetvalue(q_->result_, q_->row_, index_);
+    if (!q_->result_ || row < 0 || row >= q_->recordCount()) return nullptr;
+    if (PQgetisnull(q_->result_, row, index_)) return nullptr;
+    return PQgetvalue(q_->result_, row, index_);
 }
 
-int Field::cellLength() const { return PQgetlength(q_->result_, q_->row_, index_); }
+int Field::cellLengthAt(int row) const { return PQgetlength(q_->result_, row, index_); }
 
 bool Field::isNull() const { return cell() == nullptr; }
 
@@ -199,11 +203,13 @@ QDateTime Field::asDateTime() const
     return dt;
 }
 
-QByteArray Field::asBlob() const
+QByteArray Field::asBlob() const { return blobAt(q_->row_); }
+
+QByteArray Field::blobAt(int row) const
 {
-    const char* c = cell();
+    const char* c = cellAt(row);
     if (!c) return {};
-    if (type_ != FieldType::Blob) return QByteArray(c, cellLength());
+    if (type_ != FieldType::Blob) return QByteArray(c, cellLengthAt(row));
     size_t len = 0;
     unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(c), &len);
     if (!raw) throw DbError(QStringLiteral("Conteúdo binário ilegível."));
@@ -220,17 +226,20 @@ bool Field::asBoolean() const
     return asFloat() != 0.0;
 }
 
-QString Field::asString() const
+QString Field::asString() const { return asStringAt(q_->row_); }
+
+QString Field::asStringAt(int row) const
 {
-    const char* c = cell();
+    const char* c = cellAt(row);
     if (!c) return {};
+    const int len = cellLengthAt(row);
     switch (type_) {
-    case FieldType::Float: return numberText(c, cellLength());
-    case FieldType::Date: return fmt::formatShortDate(parseTimestamp(c, cellLength()).date());
-    case FieldType::DateTime: return fmt::formatDateTime(parseTimestamp(c, cellLength()));
+    case FieldType::Float: return numberText(c, len);
+    case FieldType::Date: return fmt::formatShortDate(parseTimestamp(c, len).date());
+    case FieldType::DateTime: return fmt::formatDateTime(parseTimestamp(c, len));
     case FieldType::Boolean: return c[0] == 't' ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Blob: return QString::fromLatin1(asBlob());
-    default: return QString::fromUtf8(c, cellLength());
+    case FieldType::Blob: return QString::fromLatin1(blobAt(row));
+    default: return QString::fromUtf8(c, len);
     }
 }
 
@@ -258,6 +267,26 @@ Query::~Query()
 {
     close();
     if (db_) db_->detach(this);
+    notify(QueryObserver::Event::Destroyed);
+}
+
+void Query::addObserver(QueryObserver* observer)
+{
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void Query::removeObserver(QueryObserver* observer)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void Query::notify(QueryObserver::Event event)
+{
+    // An observer may remove itself while it is told.
+    const auto observers = observers_;
+    for (QueryObserver* o : observers)
+        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->queryEvent(*this, event);
 }
 
 void Query::setSql(const QStringList& lines) { close(); sql_ = lines; }
@@ -294,6 +323,7 @@ void Query::execSql() { run(false); }
 
 void Query::close()
 {
+    const bool wasOpen = result_ != nullptr;
     if (result_) {
         PQclear(result_);
         result_ = nullptr;
@@ -301,6 +331,7 @@ void Query::close()
     fields_.clear();
     row_ = 0;
     eof_ = bof_ = true;
+    if (wasOpen) notify(QueryObserver::Event::Closed);
 }
 
 void Query::run(bool wantRows)
@@ -397,6 +428,7 @@ void Query::run(bool wantRows)
     row_ = 0;
     bof_ = true;
     eof_ = PQntuples(res) == 0;
+    notify(QueryObserver::Event::Opened);
     if (afterOpen_) afterOpen_(*this);
     scrolled();
 }
@@ -405,6 +437,7 @@ int Query::recordCount() const { return result_ ? PQntuples(result_) : 0; }
 
 void Query::scrolled()
 {
+    notify(QueryObserver::Event::Scrolled);
     if (afterScroll_) afterScroll_(*this);
 }
 
@@ -474,6 +507,11 @@ Field* Query::findField(const QString& name)
     for (Field& f : fields_)
         if (f.name_.compare(name, Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
+}
+
+const Field* Query::findField(const QString& name) const
+{
+    return const_cast<Query*>(this)->findField(name);
 }
 
 Field& Query::fieldByName(const QString& name)

@@ -17,6 +17,15 @@ namespace db {
 class Database;
 class Query;
 
+// Told when a query opens, closes, moves to another row or goes away; data-aware
+// views (grids) follow their query through it.
+class QueryObserver {
+public:
+    enum class Event { Opened, Closed, Scrolled, Destroyed };
+    virtual ~QueryObserver() = default;
+    virtual void queryEvent(Query& query, Event event) = 0;
+};
+
 // One column of an open query, read at the query's current row.
 class Field {
 public:
@@ -38,6 +47,9 @@ public:
     bool asBoolean() const;
     QVariant asVariant() const;  // typed value; a null QVariant for null
     QString displayText() const { return asString(); }
+    // As asString, at any row of the result without moving the query (grids read
+    // every visible row this way).
+    QString asStringAt(int row) const;
 
 private:
     friend class Query;
@@ -45,6 +57,9 @@ private:
         : q_(q), index_(index), name_(std::move(name)), type_(type), oid_(oid) {}
     const char* cell() const;
     int cellLength() const;
+    const char* cellAt(int row) const;
+    int cellLengthAt(int row) const;
+    QByteArray blobAt(int row) const;
 
     const Query* q_;
     int index_;
@@ -111,11 +126,15 @@ public:
     const Field& field(int index) const;
     Field& fieldByName(const QString& name);          // throws when absent
     Field* findField(const QString& name);             // nullptr when absent
+    const Field* findField(const QString& name) const;
     QStringList fieldNames() const;
 
     // --- hooks -------------------------------------------------------------------
     void setAfterOpen(std::function<void(Query&)> hook) { afterOpen_ = std::move(hook); }
     void setAfterScroll(std::function<void(Query&)> hook) { afterScroll_ = std::move(hook); }
+    // Observers are not owned; one that goes away first removes itself.
+    void addObserver(QueryObserver* observer);
+    void removeObserver(QueryObserver* observer);
 
     // The PostgreSQL text last sent to the server (for diagnosis and tests).
     QString preparedText() const { return prepared_; }
@@ -125,6 +144,7 @@ private:
     friend class Database;
     void run(bool wantRows);
     void scrolled();
+    void notify(QueryObserver::Event event);
     void detachFromDatabase() { db_ = nullptr; }
 
     Database* db_;
@@ -139,6 +159,7 @@ private:
     QString prepared_;
     std::function<void(Query&)> afterOpen_;
     std::function<void(Query&)> afterScroll_;
+    std::vector<QueryObserver*> observers_;
 };
 
 } // namespace db

@@ -1,0 +1,87 @@
+#include "forms/C_Global_Form5.h"
+
+#include "platform/ui/Guard.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* whitePanel(const QString& name, QWidget* parent)
+{
+    auto* p = new QFrame(parent);
+    p->setObjectName(name);
+    p->setFrameShape(QFrame::NoFrame);
+    p->setAutoFillBackground(true);
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    p->setPalette(pal);
+    return p;
+}
+
+} // namespace
+
+TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Global_Form5"));
+    // Single-line border: the window keeps its size.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel_ToolBar = whitePanel(QStringLiteral("Panel_ToolBar"), this);
+    Panel_ToolBar->setFixedHeight(37);
+    auto* strip = new QVBoxLayout(Panel_ToolBar);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+
+    Panel_TopToolBar = whitePanel(QStringLiteral("Panel_TopToolBar"), Panel_ToolBar);
+    Panel_TopToolBar->setFixedHeight(5);
+    strip->addWidget(Panel_TopToolBar);
+
+    ToolBar1 = new QToolBar(Panel_ToolBar);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(30);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; padding: 0px; }"));
+    Panel_Separator_1 = whitePanel(QStringLiteral("Panel_Separator_1"), ToolBar1);
+    Panel_Separator_1->setFixedSize(1, 26);
+    ToolBar1->addWidget(Panel_Separator_1);
+    strip->addWidget(ToolBar1);
+
+    Bevel_Panel = new QFrame(Panel_ToolBar);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    Bevel_Panel->setFixedHeight(2);
+    strip->addStretch();
+    strip->addWidget(Bevel_Panel);
+
+    layout->addWidget(Panel_ToolBar);
+    clientArea_ = new QWidget(this);
+    clientArea_->setObjectName(QStringLiteral("clientArea"));
+    layout->addWidget(clientArea_, 1);
+
+    resize(398, 210); // shown centred (QDialog places a window it has not been told where to put)
+    retranslateUi();
+}
+
+void TF_Global_Form5::retranslateUi() { setWindowTitle(tr("<Inserir um Título>")); }
+
+void TF_Global_Form5::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) ui::guard([this] { retranslateUi(); });
+    QDialog::changeEvent(event);
+}

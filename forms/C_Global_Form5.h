@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QToolBar;
+
+// The base of the library's ordinary windows: the white toolbar strip at the top and
+// the client area below it, where descendants place their controls. Layout only.
+class TF_Global_Form5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Global_Form5(QWidget* parent = nullptr);
+
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QToolBar* ToolBar1;
+    QFrame* Panel_Separator_1;
+    QFrame* Bevel_Panel;
+
+    // The area below the toolbar strip.
+    QWidget* clientArea() const { return clientArea_; }
+
+protected:
+    // Sets the texts of the window in the current language; descendants that carry
+    // texts of their own extend it (calling the inherited one first).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* clientArea_;
+};

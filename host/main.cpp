@@ -1,0 +1,159 @@
+// comissao-host: a stand-alone host that loads the plug-in the way the ERP does. It
+// connects with libpq, writes the host's session rows, loads the library, calls DBSync,
+// the report entry point and LibExit, and unloads it.
+#include <libpq-fe.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using DBSyncFn = void (*)(void*, PGconn*, void*);
+using ReportFn = void (*)(void*, unsigned char);
+using VoidFn = void (*)();
+using ErrorFn = const char* (*)();
+
+struct Options {
+    std::string conninfo;
+    std::string plugin;
+    bool modeless = false;
+    int language = 1;
+    int times = 1;
+};
+
+void usage(const char* argv0)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--connection CONNINFO] [--plugin PATH] [--modeless] [--language 1|2|3] [--times N]\n"
+                 "  CONNINFO  a libpq connection string or URI; without it the standard PostgreSQL\n"
+                 "            environment variables (PGHOST, PGPORT, PGDATABASE, PGUSER...) apply\n"
+                 "  PATH      the plug-in library (default: libcomissao.so beside this program)\n",
+                 argv0);
+}
+
+std::string programDir()
+{
+    std::vector<char> buf(4096);
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return ".";
+    std::string path(buf.data(), static_cast<size_t>(n));
+    return path.substr(0, path.find_last_of('/'));
+}
+
+bool exec(PGconn* c, const char* sql, int n, const char* const* values)
+{
+    PGresult* r = PQexecParams(c, sql, n, nullptr, values, nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!ok) std::fprintf(stderr, "comissao-host: %s", PQresultErrorMessage(r));
+    PQclear(r);
+    return ok;
+}
+
+// The host's session parameters, as the ERP writes them before DBSync.
+bool writeSession(PGconn* c, const Options& o)
+{
+    const std::string language = std::to_string(o.language);
+    const char* host = PQhost(c);
+    const char* port = PQport(c);
+    const char* dbname = PQdb(c);
+    const char* user = PQuser(c);
+    std::string server = std::string("host=") + (host ? host : "") + " port=" + (port ? port : "")
+                         + " dbname=" + (dbname ? dbname : "");
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"*BDE*SERVER NAME", server},
+        {"*BDE*USER NAME", user ? user : ""},
+        {"*BDE*SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"},
+        {"*BDE*LANGUAGE", language},
+    };
+    int n = 1;
+    for (const auto& [name, value] : rows) {
+        const std::string order = std::to_string(n++);
+        const char* values[] = {name.c_str(), value.c_str(), order.c_str()};
+        if (!exec(c, "insert into korva.korva_session(name, c_value, n_value) values ($1, $2, $3::numeric)", 3,
+                  values))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    o.plugin = programDir() + "/libcomissao.so";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                usage(argv[0]);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--connection") o.conninfo = next();
+        else if (a == "--plugin") o.plugin = next();
+        else if (a == "--modeless") o.modeless = true;
+        else if (a == "--language") o.language = std::atoi(next());
+        else if (a == "--times") o.times = std::max(1, std::atoi(next()));
+        else if (a == "--help" || a == "-h") { usage(argv[0]); return 0; }
+        else { usage(argv[0]); return 2; }
+    }
+
+    PGconn* conn = PQconnectdb(o.conninfo.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "comissao-host: cannot connect to the database: %s", PQerrorMessage(conn));
+        PQfinish(conn);
+        return 1;
+    }
+    if (!writeSession(conn, o)) { PQfinish(conn); return 1; }
+
+    void* lib = dlopen(o.plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        std::fprintf(stderr, "comissao-host: cannot load the plug-in: %s\n", dlerror());
+        PQfinish(conn);
+        return 1;
+    }
+    auto dbsync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
+    auto report = reinterpret_cast<ReportFn>(dlsym(lib, "Ex_F_RFaturamentoLiquidoComissaoMotorista"));
+    auto libexit = reinterpret_cast<VoidFn>(dlsym(lib, "LibExit"));
+    auto lastError = reinterpret_cast<ErrorFn>(dlsym(lib, "ComissaoUltimoErro"));
+    auto events = reinterpret_cast<VoidFn>(dlsym(lib, "ComissaoExecutarEventos"));
+    if (!dbsync || !report || !libexit) {
+        std::fprintf(stderr, "comissao-host: the plug-in lacks an entry point (DBSync, "
+                             "Ex_F_RFaturamentoLiquidoComissaoMotorista, LibExit)\n");
+        dlclose(lib);
+        PQfinish(conn);
+        return 1;
+    }
+    int status = 0;
+    auto failed = [&](const char* what) {
+        const char* e = lastError ? lastError() : "";
+        if (e && *e) {
+            std::fprintf(stderr, "comissao-host: %s: %s\n", what, e);
+            status = 1;
+            return true;
+        }
+        return false;
+    };
+
+    dbsync(nullptr, conn, nullptr);
+    if (!failed("DBSync")) {
+        for (int i = 0; i < o.times && status == 0; ++i) {
+            report(nullptr, o.modeless ? 0 : 1);
+            failed("Ex_F_RFaturamentoLiquidoComissaoMotorista");
+        }
+        if (o.modeless && events && status == 0) events();
+    }
+    libexit();
+    failed("LibExit");
+    dlclose(lib);
+    PQfinish(conn);
+    return status;
+}

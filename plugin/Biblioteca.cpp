@@ -1,0 +1,115 @@
+#include "plugin/Biblioteca.h"
+
+#include "data/U_Datamodule_Library.h"
+#include "data/RotinasBanco.h"
+#include "platform/format/FormatSettings.h"
+#include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace plugin {
+
+namespace {
+
+int g_argc = 1;
+char g_arg0[] = "comissao";
+char* g_argv[] = {g_arg0, nullptr};
+
+void apagar(auto*& variavel)
+{
+    // The variable is cleared before the object goes, so nothing reaches a half-freed one.
+    auto* objeto = variavel;
+    variavel = nullptr;
+    delete objeto;
+}
+
+} // namespace
+
+Biblioteca& Biblioteca::instancia()
+{
+    static Biblioteca b;
+    return b;
+}
+
+void Biblioteca::iniciar()
+{
+    if (iniciado_) return;
+    iniciado_ = true;
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(g_argc, g_argv);
+        app_->setQuitOnLastWindowClosed(false);
+    }
+    // The shared objects, in their order; the data module before any report window.
+    DataModule_Library = new TDataModule_Library();
+    if (const auto erro = DataModule_Library->erroCriacao()) {
+        // The translation file could not be read: reported, start-up goes on.
+        try {
+            std::rethrow_exception(erro);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+        }
+    }
+    fmt::FormatSettings::current().shortDateFormat =
+        QStringLiteral("dd%1MM%1yyyy").arg(fmt::FormatSettings::current().dateSeparator);
+}
+
+void Biblioteca::DBSync(PGconn* handle)
+{
+    if (!DataModule_Library) throw std::runtime_error("A biblioteca não foi iniciada ou já foi liberada.");
+    db::Database& db = DataModule_Library->Database1();
+    db.closeDataSets();                                       // 3
+    db.close();                                               // 4
+    db.setHandle(handle);                                     // 5
+    const QString parametros = rotinas::RetornaParametrosSessao(); // 6
+    db.setHandle(nullptr);                                    // 7
+    db.setParams(parametros.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)); // 8
+    db.setHandle(handle);                                     // 9
+    bool ok = false;                                          // 10
+    const int idioma = db.param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    DataModule_Library->setIdioma(ok ? idioma : 1);
+    anexado_ = true;
+}
+
+void Biblioteca::abrirRelatorio(bool modal)
+{
+    auto janela = std::make_unique<TF_RFaturamentoLiquidoComissaoMotorista>();
+    auto* raw = janela.get();
+    F_RFaturamentoLiquidoComissaoMotorista = raw;
+    janelas_.push_back(std::move(janela));
+    raw->ExibeRelatorio(modal);
+    if (modal) {
+        auto it = std::find_if(janelas_.begin(), janelas_.end(), [&](const auto& w) { return w.get() == raw; });
+        if (it != janelas_.end()) janelas_.erase(it);
+    }
+}
+
+void Biblioteca::LibExit()
+{
+    if (liberado_) return;
+    liberado_ = true;
+    apagar(DataModule_Library);
+}
+
+void Biblioteca::descarregar()
+{
+    janelas_.clear();
+    if (!liberado_) LibExit();
+    app_.reset();
+}
+
+void Biblioteca::executarEventos()
+{
+    const bool anyVisible = std::any_of(janelas_.begin(), janelas_.end(), [](const auto& w) { return w->isVisible(); });
+    if (!anyVisible) return;
+    QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+} // namespace plugin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+typedef struct pg_conn PGconn;
+class QApplication;
+class QWidget;
+
+namespace plugin {
+
+// The library's life inside the host's process: start-up at load, attachment to the
+// host's connection, the report windows, LibExit and the unload.
+class Biblioteca {
+public:
+    static Biblioteca& instancia();
+
+    // Start-up, while the host loads the library.
+    void iniciar();
+    // Attaches the library to the host's open connection (the ten steps of DBSync).
+    void DBSync(PGconn* handle);
+    // Creates a new commission report window and shows it.
+    void abrirRelatorio(bool modal);
+    // Frees the shared objects; a second call does nothing.
+    void LibExit();
+    // At unload: the report windows that are still alive, then the application object
+    // when the library created it.
+    void descarregar();
+
+    // Runs the event loop of the library's application object until its last window
+    // closes (for hosts without an event loop of their own, after a modeless call).
+    void executarEventos();
+
+    bool conectadoAoHost() const { return anexado_; }
+
+private:
+    std::unique_ptr<QApplication> app_; // only when the library had to create it
+    std::vector<std::unique_ptr<QWidget>> janelas_;
+    bool iniciado_ = false;
+    bool liberado_ = false;
+    bool anexado_ = false;
+};
+
+} // namespace plugin

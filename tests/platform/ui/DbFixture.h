@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <memory>
+
+// The library's database alias on a fresh test database holding public.amostra.
+class DbFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto& t = testsupport::database("comissao_schema", {"tests/platform/ui/fixtures/amostra.sql"});
+        conn_ = testsupport::connect(t);
+        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::PostgreSQL);
+        database_->setHandle(conn_);
+    }
+    void TearDown() override
+    {
+        database_.reset();
+        if (conn_) PQfinish(conn_);
+    }
+
+    PGconn* conn_ = nullptr;
+    std::unique_ptr<db::Database> database_;
+};
