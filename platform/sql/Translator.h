@@ -40,8 +40,9 @@ struct Translation {
 // Translates one statement of the ERP's Oracle dialect into PostgreSQL.
 Translation translate(std::string_view oracle);
 
-// As translate, with the result kept per statement text for the life of the process.
-// Safe to call from several threads.
+// As translate, with the result kept per statement text (the most recently used
+// statements; statements with literal parameters are never kept). Safe to call from
+// several threads. The reference stays valid until the calling thread's next call.
 const Translation& translateCached(std::string_view oracle);
 
 } // namespace sql

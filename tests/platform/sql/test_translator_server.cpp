@@ -1,0 +1,215 @@
+// Translated statements on the real server, through db::Query in the Oracle dialect:
+// each case's rows are those Oracle's rules give on the small fixture.
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using db::Database;
+using db::Dialect;
+using db::Query;
+
+class TranslatedOnServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto& t = testsupport::database("comissao_schema", {"tests/platform/sql/fixtures/translator.sql"});
+        conn_ = testsupport::connect(t);
+        database_ = std::make_unique<Database>(QStringLiteral("Translated"), Dialect::Oracle);
+        database_->setHandle(conn_);
+    }
+    void TearDown() override
+    {
+        database_.reset();
+        if (conn_) PQfinish(conn_);
+    }
+
+    // The rows as text: fields joined by "|", rows by newlines, null as <null>.
+    std::string rows(const QString& oracle, const std::function<void(Query&)>& bind = {})
+    {
+        Query q(*database_);
+        q.setSql(oracle);
+        if (bind) bind(q);
+        q.open();
+        QStringList lines;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                fields << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString());
+            lines << fields.join(QLatin1Char('|'));
+        }
+        return lines.join(QLatin1Char('\n')).toStdString();
+    }
+
+    void exec(const QString& oracle, const std::function<void(Query&)>& bind = {})
+    {
+        Query q(*database_);
+        q.setSql(oracle);
+        if (bind) bind(q);
+        q.execSql();
+    }
+
+    PGconn* conn_ = nullptr;
+    std::unique_ptr<Database> database_;
+};
+
+TEST_F(TranslatedOnServer, CteWithNullTomadorKeepsItsLineAndReadsAsZero)
+{
+    const QString sql = QStringLiteral(
+        "SELECT C.ID_CTE,\n"
+        "       NVL(DECODE(C.TOMADOR_PAPEL,0,REM.CODIGO_ENTIDADE,3,DES.CODIGO_ENTIDADE,TOM.CODIGO_ENTIDADE),0) CLIENTE_CODIGO,\n"
+        "       DECODE(C.TOMADOR_PAPEL,0,REM.NOME,3,DES.NOME,TOM.NOME) CLIENTE_NOME,\n"
+        "       NVL(DECODE(C.TOMADOR_PAPEL,0,REM.CODIGO_ENTIDADE,3,DES.CODIGO_ENTIDADE,TOM.CODIGO_ENTIDADE),0)\n"
+        "         ||' - '||DECODE(C.TOMADOR_PAPEL,0,REM.NOME,3,DES.NOME,TOM.NOME) DESCRICAO\n"
+        "  FROM TRF.CTE C, TRF.ENTIDADE REM, TRF.ENTIDADE DES, TRF.ENTIDADE TOM\n"
+        " WHERE C.REMETENTE_ID_ENTIDADE    = REM.ID_ENTIDADE(+)\n"
+        "   AND C.DESTINATARIO_ID_ENTIDADE = DES.ID_ENTIDADE(+)\n"
+        "   AND C.TOMADOR_ID_ENTIDADE      = TOM.ID_ENTIDADE(+)\n"
+        " ORDER BY C.ID_CTE");
+    EXPECT_EQ(rows(sql), "10|101|REMETENTE LTDA|101 - REMETENTE LTDA\n"
+                         "11|0|<null>|0 - \n"
+                         "12|102|DESTINATARIO SA|102 - DESTINATARIO SA\n"
+                         "13|103|TOMADOR ME|103 - TOMADOR ME");
+}
+
+TEST_F(TranslatedOnServer, CityWithNullUfStillConcatenates)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT C.ID_CTE, (SELECT SUBSTR(I.DESCRICAO, 1, 20) ||'/'||I.UF FROM TRF.CIDADE I\n"
+                                  "                   WHERE I.ID_CIDADE = C.ID_CIDADE_INICIO) ORIGEM\n"
+                                  "  FROM TRF.CTE C ORDER BY 1")),
+              "10|SAO JOSE DOS CAMPOS /SP\n11|CIDADE SEM UF/\n12|<null>\n13|SAO JOSE DOS CAMPOS /SP");
+}
+
+TEST_F(TranslatedOnServer, DecodeMatchesNullAndTakesTheFirstResultsType)
+{
+    const QString sql = QStringLiteral(
+        "SELECT C.ID_CTE, DECODE(C.TOMADOR_ID_ENTIDADE, NULL, 'sem tomador', 3, 'tomador 3', 'outro') T,\n"
+        "       DECODE(:ID_CTE, 0, '0 - TODOS', C.VALOR) D, DECODE(C.ID_CTE, 13, C.VALOR) V\n"
+        "  FROM TRF.CTE C ORDER BY C.ID_CTE");
+    EXPECT_EQ(rows(sql, [](Query& q) { q.param(QStringLiteral("ID_CTE")).setFloat(0); }),
+              "10|tomador 3|0 - TODOS|<null>\n11|sem tomador|0 - TODOS|<null>\n"
+              "12|tomador 3|0 - TODOS|<null>\n13|tomador 3|0 - TODOS|0,5");
+    // Numbers become text as Oracle writes them: no trailing zeros, no zero before the point.
+    EXPECT_EQ(rows(sql, [](Query& q) { q.param(QStringLiteral("ID_CTE")).setFloat(12); }),
+              "10|tomador 3|100.5|<null>\n11|sem tomador|200|<null>\n12|tomador 3|50.25|<null>\n13|tomador 3|.5|0,5");
+}
+
+TEST_F(TranslatedOnServer, OuterJoinChainWithTheMiddleTableMissing)
+{
+    const QString chain = QStringLiteral(
+        "SELECT C.ID_CTE, VIA.ID_VIAGEM, VIA.SITUACAO\n"
+        "  FROM TRF.CTE C, TRF.VIAGEM VIA, TRF.VIAGEM_PEDIDO VIP\n"
+        " WHERE VIA.ID_VIAGEM(+) = VIP.ID_VIAGEM\n"
+        "   AND C.ID_CTE         = VIP.ID_CTE(+)\n");
+    EXPECT_EQ(rows(chain + QStringLiteral(" ORDER BY C.ID_CTE")), "10|500|F\n11|500|F\n12|<null>|<null>\n13|501|A");
+    // A plain condition on the outer table stays in WHERE and drops the unmatched lines.
+    EXPECT_EQ(rows(chain + QStringLiteral("   AND VIA.SITUACAO = 'F' ORDER BY C.ID_CTE")), "10|500|F\n11|500|F");
+}
+
+TEST_F(TranslatedOnServer, WindowOrderedByAConstantGivesTheWholeTotalOnEveryLine)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT C.ID_CTE, ROUND(SUM(C.VALOR) OVER (PARTITION BY C.MOTORISTA ORDER BY 1 DESC), 2) TOTAL\n"
+                                  "  FROM TRF.CTE C ORDER BY C.ID_CTE")),
+              "10|300,5\n11|300,5\n12|50,75\n13|50,75");
+}
+
+TEST_F(TranslatedOnServer, TimeOfDayAgainstAnInclusivePeriod)
+{
+    auto period = [](Query& q) {
+        q.param(QStringLiteral("DATA_INICIO")).setDate(QDate(2024, 3, 1));
+        q.param(QStringLiteral("DATA_FIM")).setDate(QDate(2024, 3, 31));
+    };
+    // A time after midnight of the last day is outside, as with Oracle dates.
+    EXPECT_EQ(rows(QStringLiteral("SELECT C.ID_CTE FROM TRF.CTE C WHERE C.DATA_EMISSAO BETWEEN :DATA_INICIO AND :DATA_FIM ORDER BY 1"),
+                   period),
+              "10\n11");
+    // TO_DATE of a date keeps the day only.
+    EXPECT_EQ(rows(QStringLiteral("SELECT C.ID_CTE, TO_DATE(C.DATA_EMISSAO,'DD/MM/YYYY'), TO_CHAR(C.DATA_EMISSAO, 'DD/MM/YYYY')\n"
+                                  "  FROM TRF.CTE C WHERE TO_DATE(C.DATA_EMISSAO,'DD/MM/YYYY') BETWEEN :DATA_INICIO AND :DATA_FIM\n"
+                                  " ORDER BY 1"),
+                   period),
+              "10|01/03/2024|01/03/2024\n11|31/03/2024|31/03/2024\n12|31/03/2024|31/03/2024");
+}
+
+TEST_F(TranslatedOnServer, ConcatenationFollowsOracle)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT C.VALOR || '' A, 'R$ ' || C.VALOR B, 1.50 || NULL C, C.MOTORISTA || NULL || NULL D,\n"
+                                  "       NULL || C.TOMADOR_ID_ENTIDADE E\n"
+                                  "  FROM TRF.CTE C WHERE C.ID_CTE IN (10, 11, 13) ORDER BY C.ID_CTE")),
+              "100.5|R$ 100.5|1.5|ANA|3\n200|R$ 200|1.5|ANA|<null>\n.5|R$ .5|1.5|BETO|3");
+}
+
+TEST_F(TranslatedOnServer, OracleTextAndNumberFunctions)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT SUBSTR('abcdef', 0, 2), SUBSTR('abcdef', -3, 2), SUBSTR('abc', 5), 7 / 2,\n"
+                                  "       REPLACE('a-b-c', '-'), TRIM('  x  '), TO_CHAR(5, '09'), NVL(TO_CHAR(NULL), 0)\n"
+                                  "  FROM DUAL")),
+              "ab|de|<null>|3,5|abc|x| 05|0");
+}
+
+TEST_F(TranslatedOnServer, BindsCompareAsOracleConverts)
+{
+    const QString byValue = QStringLiteral("SELECT C.ID_CTE FROM TRF.CTE C WHERE C.VALOR = :V");
+    EXPECT_EQ(rows(byValue, [](Query& q) { q.param(QStringLiteral("V")).setFloat(100.5); }), "10");
+    // A number column against a value bound as text: the text converts...
+    const QString byKey = QStringLiteral("SELECT C.ID_CTE FROM TRF.CTE C WHERE C.ID_CTE = :1");
+    EXPECT_EQ(rows(byKey, [](Query& q) { q.param(QStringLiteral("1")).setString(QStringLiteral("12")); }), "12");
+    // ...and a text that is no number raises the server's conversion error.
+    try {
+        rows(byKey, [](Query& q) { q.param(QStringLiteral("1")).setString(QStringLiteral("abc")); });
+        FAIL() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("abc"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(TranslatedOnServer, LookupStatementWithMarkersAndQuotedTitles)
+{
+    const QString wrapped = QStringLiteral(
+        "SELECT * FROM (\n"
+        "SELECT E.CODIGO_ENTIDADE \"Código\", E.NOME \"Razão Social\" FROM TRF.ENTIDADE E ORDER BY E.NOME\n"
+        ")\n/* Clausula WHERE */\n%1\n/* Clausula ORDER BY */\nORDER BY \"Código\"");
+    Query q(*database_);
+    q.setSql(wrapped.arg(QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%SA%' ")));
+    q.open();
+    EXPECT_EQ(q.field(0).name(), QStringLiteral("Código"));
+    EXPECT_EQ(q.field(1).name(), QStringLiteral("Razão Social"));
+    EXPECT_EQ(rows(wrapped.arg(QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%SA%' "))), "102|DESTINATARIO SA");
+    // A number column searched as text, as the column chooser allows.
+    EXPECT_EQ(rows(wrapped.arg(QStringLiteral("WHERE \"Código\" LIKE '%03%' "))), "103|TOMADOR ME");
+}
+
+TEST_F(TranslatedOnServer, BlocksCallProceduresAndRunDml)
+{
+    exec(QStringLiteral("BEGIN KORVA_FIS.TRF_REGISTRA(:V, :T); END;"), [](Query& q) {
+        q.param(QStringLiteral("V")).setFloat(7);
+        q.param(QStringLiteral("T")).setString(QStringLiteral("sete"));
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT VALOR, TEXTO FROM TRF.REGISTRO")), "7|sete");
+    exec(QStringLiteral("BEGIN  KORVA_FIS.TRF_PKG.MARCA;  DELETE TRF.REGISTRO WHERE VALOR = 7;END;"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT VALOR, TEXTO FROM TRF.REGISTRO")), "-1|marca");
+    exec(QStringLiteral("delete trf.registro where texto like 'mar%'"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM TRF.REGISTRO")), "0");
+}
+
+TEST_F(TranslatedOnServer, UserAndSysdate)
+{
+    Query q(*database_);
+    q.setSql(QStringLiteral("SELECT USER U, SYSDATE \"Data\" FROM DUAL"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("u")).asString(), QString::fromUtf8(PQuser(conn_)).toUpper());
+    const QDateTime now = q.fieldByName(QStringLiteral("Data")).asDateTime();
+    EXPECT_EQ(now.time().msec(), 0);
+    EXPECT_LT(std::abs(now.secsTo(QDateTime::currentDateTimeUtc().toLocalTime())), 24 * 3600);
+}
+
+} // namespace
