@@ -268,9 +268,9 @@ private:
                     ih = std::max(text.h, tall);
                     bottom = std::max(bottom, iy + ih); // a wrapping text stretches its band
                 } else {
-                    // Left-aligned texts are cut where their box ends; numbers and
-                    // right-aligned or centred texts are printed whole.
-                    if (textual && item.align == Align::Left && iw > 0)
+                    // Left-aligned field values are cut where their box ends; labels,
+                    // numbers and right-aligned or centred values are printed whole.
+                    if (item.kind == ItemKind::Field && item.align == Align::Left && iw > 0)
                         value = metrics_.cut(font.metrics, value, iw);
                     text.text = std::move(value);
                     ih = text.h;

@@ -214,21 +214,23 @@ TEST(Layout, AWrappingTextStretchesItsBandAndRunsOverPages)
     EXPECT_EQ(words, 80);
 }
 
-TEST(Layout, LeftAlignedTextsAreCutAtTheirBoxNumbersAreNot)
+TEST(Layout, LeftAlignedFieldValuesAreCutAtTheirBoxLabelsAndNumbersAreNot)
 {
     MemoryPipeline data({"NOME", "VALOR"}, {{QStringLiteral("Transportadora de Cargas Pesadas Limitada"), 123456789.5}});
     Report r;
     r.page = PageSetup{100, 60, 5, 5, 5, 5};
     r.pipeline = &data;
     r.detail.define(4, {{Field("NOME"), {}, Arial(8), Align::Left, 0, 0, 20},
-                        {Field("VALOR"), "#,0.00", Arial(8), Align::Right, 30, 0, 5}});
+                        {Field("VALOR"), "#,0.00", Arial(8), Align::Right, 30, 0, 5},
+                        {Label("Receita Bruta"), {}, Arial(7, Bold), Align::Left, 40, 0, 10}});
     const Document d = r.generate();
     const auto& prims = d.pages[0].primitives;
-    ASSERT_EQ(prims.size(), 2u);
+    ASSERT_EQ(prims.size(), 3u);
     EXPECT_TRUE(QStringLiteral("Transportadora de Cargas Pesadas Limitada").startsWith(prims[0].text));
     EXPECT_LT(prims[0].text.size(), 30);
     EXPECT_LE(TextMetrics::instance().width(TextMetrics::instance().fontId(Arial(8)), prims[0].text), mm(20));
     EXPECT_EQ(prims[1].text, QStringLiteral("123.456.789,50"));
+    EXPECT_EQ(prims[2].text, QStringLiteral("Receita Bruta"));
 }
 
 // The trip's bonus: a second pipeline that follows the main one, printed by a
