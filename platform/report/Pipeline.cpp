@@ -1,8 +1,16 @@
 #include "platform/report/Pipeline.h"
 
 #include "platform/format/DisplayFormat.h"
+#include "platform/report/Report.h"
 
 namespace report {
+
+int Pipeline::indexOf(const QString& field) const
+{
+    const int index = fieldIndex(field);
+    if (index < 0) throw ReportError(QStringLiteral("Campo %1 não encontrado nos dados do relatório.").arg(field));
+    return index;
+}
 
 MemoryPipeline::MemoryPipeline(QStringList fields, std::vector<QVariantList> rows)
     : fields_(std::move(fields))

@@ -33,6 +33,11 @@ public:
     // The value as a number; null gives 0.
     virtual double number(int field) const = 0;
 
+    // The same by field name, for report events (throws ReportError when absent).
+    QVariant value(const QString& field) const { return value(indexOf(field)); }
+    QString text(const QString& field) const { return text(indexOf(field)); }
+    double number(const QString& field) const { return number(indexOf(field)); }
+
     // Runs after every move to another row, also right after first().
     void setAfterScroll(std::function<void()> hook) { afterScroll_ = std::move(hook); }
 
@@ -41,6 +46,7 @@ protected:
     {
         if (afterScroll_) afterScroll_();
     }
+    int indexOf(const QString& field) const;
 
 private:
     std::function<void()> afterScroll_;
@@ -63,6 +69,9 @@ public:
     bool eof() const override { return eof_; }
     bool isEmpty() const override { return rows_.empty(); }
     int fieldIndex(const QString& name) const override;
+    using Pipeline::number;
+    using Pipeline::text;
+    using Pipeline::value;
     QVariant value(int field) const override;
     QString text(int field) const override;
     double number(int field) const override;

@@ -22,6 +22,9 @@ public:
     bool eof() const override;
     bool isEmpty() const override;
     int fieldIndex(const QString& name) const override;
+    using Pipeline::number;
+    using Pipeline::text;
+    using Pipeline::value;
     QVariant value(int field) const override;
     QString text(int field) const override;
     double number(int field) const override;

@@ -303,7 +303,7 @@ TEST(Layout, EventsHideBandsAndItemsChangeTextsAndHeights)
     Item& name = *f.r.detail.items[0];
     f.r.detail.beforePrint = [&] {
         // a negative row prints without its name and on a taller line
-        const bool negative = f.data.number(2) < 0;
+        const bool negative = f.data.number(QStringLiteral("valor")) < 0;
         name.setVisible(!negative);
         f.r.detail.height = negative ? 9 : 5;
         order << "detail before " + f.data.text(1);
@@ -311,8 +311,8 @@ TEST(Layout, EventsHideBandsAndItemsChangeTextsAndHeights)
     f.r.detail.afterPrint = [&] { order << "detail after"; };
     f.group->footer.beforePrint = [&] {
         // the footer of B is hidden; A's total label names the group's last row
-        f.group->footer.visible = f.data.text(0) != "B";
-        f.group->footer.items[0]->setText("Total " + f.data.text(1));
+        f.group->footer.visible = f.data.text(QStringLiteral("GRUPO")) != "B";
+        f.group->footer.items[0]->setText("Total " + f.data.text(QStringLiteral("NOME")));
         order << "footer before";
     };
     const Document d = f.r.generate();
