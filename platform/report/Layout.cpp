@@ -391,7 +391,10 @@ private:
             case SystemValue::PageNumber: late = Primitive::LatePageNumber; return {};
             case SystemValue::PageCount: late = Primitive::LatePageCount; return {};
             case SystemValue::PageSetDesc: late = Primitive::LatePageSet; return {};
-            case SystemValue::PrintDateTime: return fmt::displayDateTime(item.format, printTime_);
+            case SystemValue::PrintDateTime:
+                // Without a format: the short date and the time to the minute.
+                return fmt::displayDateTime(item.format.isEmpty() ? QStringLiteral("ddddd hh:nn") : item.format,
+                                            printTime_);
             }
             return {};
         default:

@@ -54,6 +54,8 @@ enum class ItemKind : quint8 {
     SubReport  // a report of its own over a second pipeline, printed inside this band
 };
 
+// PageSetDesc: the report's pageSetFormat ("Página 1 de 3"); PrintDateTime: the moment
+// of printing in the item's date format, "ddddd hh:nn" when it has none.
 enum class SystemValue : quint8 { PageSetDesc, PageNumber, PageCount, PrintDateTime };
 enum class Edge : quint8 { Top, Bottom, Left, Right };
 

@@ -346,9 +346,12 @@ TEST(Layout, AReportWithoutRowsPrintsItsTitleAndSummary)
 {
     Fixture f;
     f.r.title.define(5, {{Label("Título"), {}, Arial(10, Bold), Align::Left, 0, 0, 50}});
+    f.r.pageFooter.add({System(SystemValue::PrintDateTime), {}, Arial(8), Align::Left, 0, 4, 30});
     const Document d = f.r.generate();
     ASSERT_EQ(d.pageCount(), 1);
     EXPECT_EQ(body(d, 0), (QStringList{"15.0 Título", "21.0 0,00"}));
+    // a print date without a format: the short date and the time to the minute
+    EXPECT_EQ(d.texts(0).last(), QStringLiteral("05/03/2026 14:07"));
 }
 
 TEST(Layout, ImagesKeepTheirAspectInTheirBox)
