@@ -117,9 +117,8 @@ TEST(Layout, SumsRestartWithTheirGroupAndInnerGroupsBreakWithOuterOnes)
         if (p.kind == Primitive::Kind::Text && p.align == Align::Right && p.y > mm(15) && p.y < mm(187))
             footers << p.text;
     // inner sums, outer sums, report sums of each inner footer, then the outer footers and the summary
-    EXPECT_EQ(footers, (QStringList{"3.00", "3.00", "3.00", "4.00", "7.00", "7.00", "7,00",
-                                    "24.00", "24.00", "31.00", "24,00", "31,00"}
-                            .replaceInStrings(".", ",")));
+    EXPECT_EQ(footers, (QStringList{"3,00", "3,00", "3,00", "4,00", "7,00", "7,00", "7,00",
+                                    "24,00", "24,00", "31,00", "24,00", "31,00"}));
 }
 
 TEST(Layout, NewPagePerGroupStartsEachGroupAtTheTopButNeverLeavesAnEmptyPage)
