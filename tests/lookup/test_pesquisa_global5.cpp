@@ -304,6 +304,22 @@ TEST_F(PesquisaGlobal5, CallerStatementWithItsOwnOrderBy)
     });
 }
 
+// Unquoted column names come back in the server's letter case, and criterion and sort
+// address them as reported.
+TEST_F(PesquisaGlobal5, ColumnsAreAddressedAsTheServerNamesThem)
+{
+    const QVariant result = open(QStringLiteral("SELECT p.Codigo, p.NOME FROM public.pesquisa p WHERE p.codigo < 10"),
+                                 [&] {
+                                     EXPECT_EQ(items(window->ComboBox1),
+                                               (QStringList{QStringLiteral("codigo"), QStringLiteral("nome")}));
+                                     clickTitle(window->DBGrid1, 1);
+                                     EXPECT_EQ(column(0).first(), QStringLiteral("3"));
+                                     search(QStringLiteral("beta"));
+                                 });
+    EXPECT_EQ(result.toInt(), 2);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PesquisaGlobal5, DatabaseErrors)
 {
     // A statement the server rejects ends Open before the window shows.
