@@ -43,8 +43,7 @@ protected:
     void retranslateUi() override;
     void showEvent(QShowEvent* event) override;
 
-    // Makes a flat toolbar button with the caption under its glyph and the navy bold
-    // font of the library's toolbars.
+    // A toolbar button of the library's look at the end of ToolBar1.
     QToolButton* addToolButton(const QString& name);
 
 private:

@@ -4,7 +4,9 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QAction>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,3 +87,31 @@ void TF_Global_Form5::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) ui::guard([this] { retranslateUi(); });
     QDialog::changeEvent(event);
 }
+
+namespace forms {
+
+QToolButton* addToolButton(QToolBar* bar, const QString& name, QSize size)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setFixedSize(size);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    b->setPalette(pal);
+    bar->addWidget(b);
+    return b;
+}
+
+void setToolWidgetVisible(QToolBar* bar, QWidget* widget, bool visible)
+{
+    for (QAction* a : bar->actions())
+        if (bar->widgetForAction(a) == widget) a->setVisible(visible);
+}
+
+} // namespace forms

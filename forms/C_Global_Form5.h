@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 class QFrame;
 class QToolBar;
+class QToolButton;
 
 // The base of the library's ordinary windows: the white toolbar strip at the top and
 // the client area below it, where descendants place their controls. Layout only.
@@ -30,3 +32,15 @@ protected:
 private:
     QWidget* clientArea_;
 };
+
+namespace forms {
+
+// Adds a flat toolbar button with the caption under its glyph and the navy bold font
+// of the library's toolbars. Toolbar buttons take no focus, so clicking one leaves the
+// focused field where it is.
+QToolButton* addToolButton(QToolBar* bar, const QString& name, QSize size = QSize(65, 26));
+// Shows or hides a widget placed on a toolbar (a toolbar does it through the action
+// that holds the widget).
+void setToolWidgetVisible(QToolBar* bar, QWidget* widget, bool visible);
+
+} // namespace forms
