@@ -53,14 +53,9 @@ public:
 
         forms::CodeField::Settings s;
         s.invalidMessage = QStringLiteral("Cliente inválido ou não cadastrado.");
-        s.describe = [&messages, this](const TNumEdit& field) -> std::optional<QString> {
+        s.describe = [this](const TNumEdit& field) -> std::optional<QString> {
             events << QStringLiteral("check");
-            db::Query q(QStringLiteral("Data_Base"));
-            q.setSql(QStringLiteral("select nome from public.amostra where codigo = :codigo"));
-            q.param(QStringLiteral("codigo")).setFloat(static_cast<double>(field.Value()));
-            q.open();
-            if (q.isEmpty()) return std::nullopt;
-            return q.fieldByName(QStringLiteral("nome")).asString();
+            return amostraNome(static_cast<double>(field.Value()));
         };
         new forms::CodeField(edtCliente, btnCliente, lblCliente, std::move(s));
         messages.onMessage([this](const ui::Message& m) { events << QStringLiteral("message: ") + m.text; });
