@@ -47,8 +47,6 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
 
 TF_Single_Form5::~TF_Single_Form5() { FormDestroy(this); }
 
-QToolButton* TF_Single_Form5::addToolButton(const QString& name) { return forms::addToolButton(ToolBar1, name); }
-
 void TF_Single_Form5::retranslateUi()
 {
     TF_Global_Form5::retranslateUi();

@@ -43,9 +43,6 @@ protected:
     void retranslateUi() override;
     void showEvent(QShowEvent* event) override;
 
-    // A toolbar button of the library's look at the end of ToolBar1.
-    QToolButton* addToolButton(const QString& name);
-
 private:
     forms::KeyPreview* keyPreview_;
 };

@@ -2,9 +2,9 @@
 
 #include "platform/ui/Guard.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFrame>
-#include <QAction>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,6 +80,15 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
     retranslateUi();
 }
 
+QToolButton* TF_Global_Form5::addToolButton(const QString& name) { return forms::addToolButton(ToolBar1, name); }
+
+void TF_Global_Form5::setToolWidgetVisible(QWidget* widget, bool visible)
+{
+    // A toolbar shows and hides its widgets through the actions that hold them.
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == widget) a->setVisible(visible);
+}
+
 void TF_Global_Form5::retranslateUi() { setWindowTitle(tr("<Inserir um Título>")); }
 
 void TF_Global_Form5::changeEvent(QEvent* event)
@@ -106,12 +115,6 @@ QToolButton* addToolButton(QToolBar* bar, const QString& name, QSize size)
     b->setPalette(pal);
     bar->addWidget(b);
     return b;
-}
-
-void setToolWidgetVisible(QToolBar* bar, QWidget* widget, bool visible)
-{
-    for (QAction* a : bar->actions())
-        if (bar->widgetForAction(a) == widget) a->setVisible(visible);
 }
 
 } // namespace forms

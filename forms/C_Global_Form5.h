@@ -24,6 +24,12 @@ public:
     QWidget* clientArea() const { return clientArea_; }
 
 protected:
+    // Makes a flat toolbar button with the caption under its glyph and the navy bold
+    // font of the library's toolbars, at the right end of ToolBar1.
+    QToolButton* addToolButton(const QString& name);
+    // Shows or hides a widget placed on ToolBar1.
+    void setToolWidgetVisible(QWidget* widget, bool visible);
+
     // Sets the texts of the window in the current language; descendants that carry
     // texts of their own extend it (calling the inherited one first).
     virtual void retranslateUi();
@@ -36,11 +42,8 @@ private:
 namespace forms {
 
 // Adds a flat toolbar button with the caption under its glyph and the navy bold font
-// of the library's toolbars. Toolbar buttons take no focus, so clicking one leaves the
-// focused field where it is.
+// of the library's toolbars, at the right end of the bar. Toolbar buttons take no
+// focus, so clicking one leaves the focused field where it is.
 QToolButton* addToolButton(QToolBar* bar, const QString& name, QSize size = QSize(65, 26));
-// Shows or hides a widget placed on a toolbar (a toolbar does it through the action
-// that holds the widget).
-void setToolWidgetVisible(QToolBar* bar, QWidget* widget, bool visible);
 
 } // namespace forms

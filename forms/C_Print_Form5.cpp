@@ -27,18 +27,18 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Global_Form5(parent)
     setPalette(pal);
     Panel_Separator_1->hide();
 
-    B_Visualiza = forms::addToolButton(ToolBar1, QStringLiteral("B_Visualiza"));
+    B_Visualiza = addToolButton(QStringLiteral("B_Visualiza"));
     B_Visualiza->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    B_Imprime = forms::addToolButton(ToolBar1, QStringLiteral("B_Imprime"));
+    B_Imprime = addToolButton(QStringLiteral("B_Imprime"));
     B_Imprime->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    B_Exportar = forms::addToolButton(ToolBar1, QStringLiteral("B_Exportar"));
+    B_Exportar = addToolButton(QStringLiteral("B_Exportar"));
     B_Exportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    B_Envia = forms::addToolButton(ToolBar1, QStringLiteral("B_Envia"));
+    B_Envia = addToolButton(QStringLiteral("B_Envia"));
     B_Envia->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    B_Sair = forms::addToolButton(ToolBar1, QStringLiteral("B_Sair"));
+    B_Sair = addToolButton(QStringLiteral("B_Sair"));
     B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    forms::setToolWidgetVisible(ToolBar1, B_Exportar, false);
-    forms::setToolWidgetVisible(ToolBar1, B_Envia, false);
+    setToolWidgetVisible(B_Exportar, false);
+    setToolWidgetVisible(B_Envia, false);
     ToolButton1 = new QWidget(ToolBar1);
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
     ToolButton1->setFixedSize(8, 26);

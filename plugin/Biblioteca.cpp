@@ -3,10 +3,10 @@
 #include "data/U_Datamodule_Library.h"
 #include "data/RotinasBanco.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/ui/Guard.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ void Biblioteca::iniciar()
         try {
             std::rethrow_exception(erro);
         } catch (const std::exception& e) {
-            QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+            ui::showErrorBox(e);
         }
     }
     fmt::FormatSettings::current().shortDateFormat =
