@@ -281,11 +281,20 @@ private:
             // PostgreSQL wants an alias on every subquery in FROM.
             std::string alias;
             do alias = "ora_sub" + std::to_string(++generatedAliases_);
-            while (parsed_.identifiers.count(asciiUpper(alias)));
+            while (sourceMentions(alias));
             li.aliasKey = asciiUpper(alias);
             li.printedAlias = alias;
         }
         scope.items.push_back(std::move(li));
+    }
+
+    // Whether the statement's text holds the word anywhere (letter case ignored), so
+    // that a generated name never meets one of the statement's own.
+    bool sourceMentions(std::string_view word)
+    {
+        if (upperSource_.empty()) upperSource_ = asciiUpper(parsed_.source);
+        const std::string w = asciiUpper(word);
+        return upperSource_.find(w) != std::string::npos;
     }
 
     const LevelItem& levelItemOf(const FromItem& f) const
@@ -1038,6 +1047,7 @@ private:
     }
 
     const ParsedStatement& parsed_;
+    std::string upperSource_;
     std::vector<Scope> scopes_;
     int indent_ = 0;
     int generatedAliases_ = 0;
