@@ -1,0 +1,155 @@
+// Report engine figures:
+//   BillingToPdf       10 000 detail lines in driver and trip groups with sums and a
+//                      bonus sub-report, laid out and written to PDF: pages per second
+//                      and the process's peak memory
+//   BillingLayout      the layout alone
+//   ViewerFirstPage    a 2 000-page report generated into the viewer and its first
+//                      page shown: only that page is painted
+//   DocumentMemory     memory of the laid-out pages against their number
+// Run: build/bench/report/bench_report (QT_QPA_PLATFORM=offscreen is set when absent)
+#include "platform/report/Devices.h"
+#include "platform/report/Document.h"
+#include "platform/report/ReportViewer.h"
+#include "tests/platform/report/SampleReport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace report;
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Bytes of heap in use (freed memory that the allocator keeps is not counted).
+double heapKilobytes() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
+
+QString pdfPath() { return QDir::tempPath() + QStringLiteral("/bench_report_%1.pdf").arg(getpid()); }
+
+// 50 drivers x 20 trips x 10 documents = 10 000 detail lines.
+void BillingToPdf(benchmark::State& state)
+{
+    sample::BillingReport sample(50, 20, 10);
+    int pages = 0;
+    for (auto _ : state) {
+        const Document doc = sample.report->generate();
+        writePdf(doc, pdfPath());
+        pages = doc.pageCount();
+    }
+    QFile::remove(pdfPath());
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows_per_s"] = benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BillingToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BillingLayout(benchmark::State& state)
+{
+    sample::BillingReport sample(50, 20, 10);
+    int pages = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const Document doc = sample.report->generate();
+        pages = doc.pageCount();
+        bytes = doc.memoryBytes();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["document_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BillingLayout)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// A report of `pages` A4 pages: 51 lines of six fields each per page.
+struct LongReport {
+    MemoryPipeline data{{"N", "NOME", "VALOR", "DATA"}, {}};
+    Report report;
+
+    explicit LongReport(int pages)
+    {
+        std::vector<QVariantList> rows;
+        rows.reserve(static_cast<size_t>(pages) * 51);
+        for (int i = 0; i < pages * 51; ++i)
+            rows.push_back({i, QStringLiteral("CLIENTE %1 TRANSPORTES").arg(i % 977), i * 1.25,
+                            QDate(2026, 1, 1).addDays(i % 365)});
+        data.setRows(std::move(rows));
+        report.pipeline = &data;
+        report.pageHeader.define(12, {{Label("Relatório longo"), {}, Arial(11, Bold), Align::Left, 0, 0, 100},
+                                      {System(SystemValue::PageSetDesc), {}, Arial(8), Align::Right, 150, 0, 47}});
+        report.detail.define(5.3, {{Field("N"), {}, Arial(7), Align::Right, 0, 0, 15},
+                                   {Field("NOME"), {}, Arial(7), Align::Left, 20, 0, 60},
+                                   {Field("DATA"), {}, Arial(7), Align::Left, 85, 0, 20},
+                                   {Field("VALOR"), "#,0.00;-#,0.00", Arial(7), Align::Right, 110, 0, 30},
+                                   {Field("VALOR"), "#,0.000;-#,0.000", Arial(7), Align::Right, 145, 0, 30},
+                                   {Rule(), {}, {}, Align::Left, 0, 5, 197}});
+    }
+};
+
+void ViewerFirstPage(benchmark::State& state)
+{
+    LongReport longReport(2000);
+    int painted = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        ReportViewer viewer;
+        viewer.resize(1000, 700);
+        viewer.setReport(&longReport.report);
+        viewer.show();
+        if (!QTest::qWaitForWindowExposed(&viewer)) state.SkipWithError("viewer not exposed");
+        viewer.printToDevices();
+        viewer.viewport()->repaint();
+        QApplication::processEvents();
+        pages = viewer.pageCount();
+        painted = viewer.paintedPages();
+        if (viewer.paintCount(1) == 0) state.SkipWithError("first page not painted");
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_painted"] = painted;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(ViewerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Heap held by a laid-out document, per page, for 500 and 2 000 pages: it should stay
+// the same per page, and close to what the primitive lists account for.
+void DocumentMemory(benchmark::State& state)
+{
+    const int wanted = static_cast<int>(state.range(0));
+    LongReport longReport(wanted);
+    double perPage = 0;
+    double primitivesPerPage = 0;
+    for (auto _ : state) {
+        const double before = heapKilobytes();
+        Document doc = longReport.report.generate();
+        const double after = heapKilobytes();
+        perPage = (after - before) / doc.pageCount();
+        primitivesPerPage = static_cast<double>(doc.memoryBytes()) / 1024.0 / doc.pageCount();
+        benchmark::DoNotOptimize(doc);
+    }
+    state.counters["heap_KB_per_page"] = perPage;
+    state.counters["pages"] = wanted;
+    state.counters["primitive_KB_per_page"] = primitivesPerPage;
+}
+BENCHMARK(DocumentMemory)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,375 @@
+#include "platform/format/DisplayFormat.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace fmt {
+
+namespace {
+
+// --- numbers -----------------------------------------------------------------------
+
+// The magnitude of a value as decimal digits, rounded half away from zero to a number
+// of decimals: the integer digits without leading zeros ("" for zero) and exactly
+// `decimals` fraction digits.
+struct DecimalDigits {
+    std::string integer;
+    std::string fraction;
+    bool isZero() const
+    {
+        return integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
+    }
+};
+
+DecimalDigits roundedDigits(double magnitude, int decimals)
+{
+    // 15 significant digits, as the value is meant to be read.
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    const std::string text(buf, r.ptr);
+    const size_t e = text.find('e');
+    std::string mantissa;
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] != '.') mantissa += text[i];
+    const int exponent = std::stoi(text.substr(e + 1));
+
+    // All digits with the decimal point after `pointAt` of them.
+    std::string digits = mantissa;
+    int pointAt = exponent + 1;
+    if (pointAt <= 0) {
+        digits.insert(0, static_cast<size_t>(1 - pointAt), '0');
+        pointAt = 1;
+    }
+    if (static_cast<int>(digits.size()) < pointAt + decimals + 1)
+        digits.append(static_cast<size_t>(pointAt + decimals + 1) - digits.size(), '0');
+
+    const size_t keep = static_cast<size_t>(pointAt + decimals);
+    const bool roundUp = digits[keep] >= '5';
+    digits.resize(keep);
+    if (roundUp) {
+        int i = static_cast<int>(keep) - 1;
+        while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++digits[static_cast<size_t>(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            ++pointAt;
+        }
+    }
+    DecimalDigits out;
+    out.integer = digits.substr(0, static_cast<size_t>(pointAt));
+    out.fraction = digits.substr(static_cast<size_t>(pointAt));
+    const size_t first = out.integer.find_first_not_of('0');
+    out.integer = first == std::string::npos ? std::string() : out.integer.substr(first);
+    return out;
+}
+
+// One section of a number format, read into placeholders and literal texts.
+struct NumberSection {
+    enum class Kind { IntDigit, FracDigit, Point, Literal };
+    struct Token {
+        Kind kind;
+        QString text; // literal text
+    };
+    std::vector<Token> tokens;
+    bool grouping = false;
+    int intCount = 0;  // integer placeholders
+    int minInt = 0;    // integer digits always printed (from the first '0' on)
+    int fracCount = 0; // fraction placeholders
+    int minFrac = 0;   // fraction digits always printed (up to the last '0')
+    bool hasPoint = false;
+};
+
+NumberSection parseSection(const QString& s)
+{
+    NumberSection sec;
+    int firstZero = -1;
+    auto literal = [&](const QString& t) {
+        if (!sec.tokens.empty() && sec.tokens.back().kind == NumberSection::Kind::Literal)
+            sec.tokens.back().text += t;
+        else
+            sec.tokens.push_back({NumberSection::Kind::Literal, t});
+    };
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype end = s.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? s.size() : end;
+            literal(s.mid(i + 1, stop - i - 1));
+            i = stop;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (sec.hasPoint) {
+                ++sec.fracCount;
+                if (c == QLatin1Char('0')) sec.minFrac = sec.fracCount;
+                sec.tokens.push_back({NumberSection::Kind::FracDigit, {}});
+            } else {
+                if (c == QLatin1Char('0') && firstZero < 0) firstZero = sec.intCount;
+                ++sec.intCount;
+                sec.tokens.push_back({NumberSection::Kind::IntDigit, {}});
+            }
+        } else if (c == QLatin1Char('.') && !sec.hasPoint) {
+            sec.hasPoint = true;
+            sec.tokens.push_back({NumberSection::Kind::Point, {}});
+        } else if (c == QLatin1Char(',')) {
+            sec.grouping = true;
+        } else {
+            literal(QString(c));
+        }
+    }
+    sec.minInt = firstZero < 0 ? 0 : sec.intCount - firstZero;
+    return sec;
+}
+
+QString renderSection(const NumberSection& sec, const DecimalDigits& d, const FormatSettings& fs)
+{
+    std::string integer = d.integer;
+    if (static_cast<int>(integer.size()) < sec.minInt)
+        integer.insert(0, static_cast<size_t>(sec.minInt) - integer.size(), '0');
+    const int n = static_cast<int>(integer.size());
+
+    int shownFrac = sec.minFrac;
+    for (int j = sec.fracCount - 1; j >= shownFrac; --j) {
+        if (d.fraction[static_cast<size_t>(j)] != '0') { shownFrac = j + 1; break; }
+    }
+
+    QString out;
+    auto digit = [&](int pos) { // pos: 1-based from the right of the integer part
+        out += QLatin1Char(integer[static_cast<size_t>(n - pos)]);
+        if (sec.grouping && pos > 1 && (pos - 1) % 3 == 0) out += fs.thousandSeparator;
+    };
+    auto leadingDigits = [&](int above) {
+        for (int pos = n; pos > above; --pos) digit(pos);
+    };
+
+    // Without integer placeholders the integer digits go before the decimal point; a
+    // section without any placeholder prints its literal text only.
+    bool intDone = sec.intCount > 0;
+    int intSeen = 0;
+    int fracSeen = 0;
+    for (const auto& t : sec.tokens) {
+        switch (t.kind) {
+        case NumberSection::Kind::IntDigit: {
+            if (intSeen == 0) leadingDigits(sec.intCount);
+            const int pos = sec.intCount - intSeen;
+            if (pos <= n) digit(pos);
+            ++intSeen;
+            break;
+        }
+        case NumberSection::Kind::Point:
+            if (!intDone) { leadingDigits(0); intDone = true; }
+            if (shownFrac > 0) out += fs.decimalSeparator;
+            break;
+        case NumberSection::Kind::FracDigit:
+            if (fracSeen < shownFrac) out += QLatin1Char(d.fraction[static_cast<size_t>(fracSeen)]);
+            ++fracSeen;
+            break;
+        case NumberSection::Kind::Literal:
+            out += t.text;
+            break;
+        }
+    }
+    return out;
+}
+
+QStringList splitSections(const QString& format)
+{
+    QStringList sections;
+    QString current;
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    sections << current;
+    return sections;
+}
+
+// --- dates -------------------------------------------------------------------------
+
+QLocale namesLocale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+
+QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+// Letters run of the same letter, case-insensitive, starting at i.
+qsizetype runOf(const QString& f, qsizetype i)
+{
+    const QChar c = f.at(i).toLower();
+    qsizetype j = i;
+    while (j < f.size() && f.at(j).toLower() == c) ++j;
+    return j - i;
+}
+
+bool startsWithCi(const QString& f, qsizetype i, QLatin1String what)
+{
+    return f.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+}
+
+bool usesTwelveHours(const QString& f)
+{
+    return f.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+        || f.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+        || f.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString plainNumber(double value, const FormatSettings& fs)
+{
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0.0) return QStringLiteral("0");
+    QString s = QString::number(value, 'g', 15);
+    s.replace(QLatin1Char('.'), fs.decimalSeparator);
+    return s;
+}
+
+QString displayNumber(const QString& format, double value, const FormatSettings& fs)
+{
+    if (std::isnan(value) || std::isinf(value) || format.isEmpty()) return plainNumber(value, fs);
+    const QStringList sections = splitSections(format);
+    const bool negative = value < 0;
+    const bool ownNegative = negative && sections.size() >= 2 && !sections.at(1).isEmpty();
+    NumberSection sec = parseSection(sections.at(ownNegative ? 1 : 0));
+    DecimalDigits digits = roundedDigits(std::fabs(value), sec.fracCount);
+    if (digits.isZero()) {
+        if (sections.size() >= 3 && !sections.at(2).isEmpty()) {
+            sec = parseSection(sections.at(2));
+            digits = roundedDigits(0.0, sec.fracCount);
+        } else if (ownNegative) {
+            sec = parseSection(sections.at(0));
+            digits = roundedDigits(0.0, sec.fracCount);
+        }
+        return renderSection(sec, digits, fs);
+    }
+    const QString text = renderSection(sec, digits, fs);
+    return negative && !ownNegative ? QLatin1Char('-') + text : text;
+}
+
+QString displayDateTime(const QString& format, const QDateTime& value, const FormatSettings& fs)
+{
+    if (!value.isValid()) return {};
+    const QString f = format.isEmpty() ? QStringLiteral("c") : format;
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const bool twelve = usesTwelveHours(f);
+    const QLocale names = namesLocale();
+    QString out;
+    bool afterHour = false; // an m right after h or hh means minutes
+    for (qsizetype i = 0; i < f.size();) {
+        const QChar c = f.at(i);
+        const QChar lc = c.toLower();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype end = f.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? f.size() : end;
+            out += f.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (lc == QLatin1Char('a')) {
+            const bool pm = time.hour() >= 12;
+            if (startsWithCi(f, i, QLatin1String("am/pm"))) {
+                const QString marker = pm ? QStringLiteral("pm") : QStringLiteral("am");
+                out += f.at(i).isUpper() ? marker.toUpper() : marker;
+                i += 5;
+                continue;
+            }
+            if (startsWithCi(f, i, QLatin1String("a/p"))) {
+                const QChar m = pm ? QLatin1Char('p') : QLatin1Char('a');
+                out += f.at(i).isUpper() ? m.toUpper() : m;
+                i += 3;
+                continue;
+            }
+            if (startsWithCi(f, i, QLatin1String("ampm"))) {
+                out += pm ? QStringLiteral("PM") : QStringLiteral("AM");
+                i += 4;
+                continue;
+            }
+        }
+        const qsizetype run = runOf(f, i);
+        bool hourToken = false;
+        if (lc == QLatin1Char('d')) {
+            switch (run) {
+            case 1: out += QString::number(date.day()); break;
+            case 2: out += twoDigits(date.day()); break;
+            case 3: out += names.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
+            case 4: out += names.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
+            case 5: out += date.toString(fs.shortDateFormat); break;
+            default: out += names.toString(date, QLocale::LongFormat); break;
+            }
+        } else if (lc == QLatin1Char('m')) {
+            if (afterHour && run <= 2) {
+                out += run == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+            } else {
+                switch (run) {
+                case 1: out += QString::number(date.month()); break;
+                case 2: out += twoDigits(date.month()); break;
+                case 3: out += names.monthName(date.month(), QLocale::ShortFormat); break;
+                default: out += names.monthName(date.month(), QLocale::LongFormat); break;
+                }
+            }
+        } else if (lc == QLatin1Char('y')) {
+            out += run <= 2 ? twoDigits(date.year() % 100)
+                            : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+        } else if (lc == QLatin1Char('h')) {
+            int h = time.hour();
+            if (twelve) { h %= 12; if (h == 0) h = 12; }
+            out += run == 1 ? QString::number(h) : twoDigits(h);
+            hourToken = true;
+        } else if (lc == QLatin1Char('n')) {
+            out += run == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+        } else if (lc == QLatin1Char('s')) {
+            out += run == 1 ? QString::number(time.second()) : twoDigits(time.second());
+        } else if (lc == QLatin1Char('z')) {
+            out += run < 3 ? QString::number(time.msec())
+                           : QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
+        } else if (lc == QLatin1Char('t')) {
+            out += time.toString(run == 1 ? QStringLiteral("hh:mm") : fs.longTimeFormat);
+        } else if (lc == QLatin1Char('c') && run == 1) {
+            out += date.toString(fs.shortDateFormat);
+            if (time != QTime(0, 0)) out += QLatin1Char(' ') + time.toString(fs.longTimeFormat);
+        } else if (c == QLatin1Char('/')) {
+            out += QString(fs.dateSeparator).repeated(run);
+        } else {
+            out += f.mid(i, run);
+        }
+        // Separators and blanks between h and m keep the minute meaning ("h:mm").
+        if (hourToken) afterHour = true;
+        else if (lc.isLetter()) afterHour = false;
+        i += run;
+    }
+    return out;
+}
+
+QString displayValue(const QString& format, const QVariant& value, const FormatSettings& fs)
+{
+    if (value.isNull() || !value.isValid()) return {};
+    switch (value.metaType().id()) {
+    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
+        return format.isEmpty() ? plainNumber(value.toDouble(), fs) : displayNumber(format, value.toDouble(), fs);
+    case QMetaType::QDate:
+        return format.isEmpty() ? formatShortDate(value.toDate(), fs)
+                                : displayDateTime(format, QDateTime(value.toDate(), QTime(0, 0)), fs);
+    case QMetaType::QDateTime:
+        return format.isEmpty() ? formatDateTime(value.toDateTime(), fs) : displayDateTime(format, value.toDateTime(), fs);
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace fmt

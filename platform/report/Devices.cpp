@@ -1,0 +1,103 @@
+#include "platform/report/Devices.h"
+
+#include "platform/report/PagePainter.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <optional>
+
+namespace report {
+
+namespace {
+
+std::optional<QString>& printerFileSetting()
+{
+    static std::optional<QString> file;
+    return file;
+}
+
+QPageLayout pageLayoutFor(double widthMm, double heightMm)
+{
+    const bool landscape = widthMm > heightMm;
+    const QSizeF portrait = landscape ? QSizeF(heightMm, widthMm) : QSizeF(widthMm, heightMm);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void setPrinterOutputFile(const QString& fileName) { printerFileSetting() = fileName; }
+
+QString printerOutputFile()
+{
+    if (printerFileSetting()) return *printerFileSetting();
+    return qEnvironmentVariable("COMISSAO_PRINTER_PDF");
+}
+
+void paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int first, int last)
+{
+    // The painter's origin is the paper's corner (no margins on the device).
+    PagePainter pages(doc, painter, device.logicalDpiX() / 25.4);
+    for (int i = first; i <= last; ++i) {
+        if (i > first) device.newPage();
+        pages.paint(i);
+    }
+}
+
+void writePdf(const Document& doc, const QString& fileName, const QString& title)
+{
+    if (fileName.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
+    QPdfWriter writer(fileName);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Comissão"));
+    if (!title.isEmpty()) writer.setTitle(title);
+    writer.setPageLayout(pageLayoutFor(toMm(doc.paperWidth), toMm(doc.paperHeight)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
+    paintPages(doc, painter, writer, 0, doc.pageCount() - 1);
+    if (!painter.end())
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
+}
+
+bool choosePrinter(QPrinter& printer, const PageSetup& paper, bool showDialog, QWidget* parent, int pageCount)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutFor(paper.width, paper.height));
+    const QString file = printerOutputFile();
+    if (!file.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    }
+    if (!printer.isValid())
+        throw ReportError(QStringLiteral("Nenhuma impressora está disponível para imprimir o relatório."));
+    if (!showDialog) return true;
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, pageCount > 0 ? pageCount : 9999);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void printDocument(const Document& doc, QPrinter& printer)
+{
+    if (doc.pageCount() == 0) return;
+    int first = 0;
+    int last = doc.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::clamp(printer.fromPage() - 1, 0, last);
+        last = std::clamp(printer.toPage() > 0 ? printer.toPage() - 1 : last, first, last);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+    paintPages(doc, painter, printer, first, last);
+    painter.end();
+}
+
+} // namespace report

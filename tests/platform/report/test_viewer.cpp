@@ -1,0 +1,148 @@
+// The page viewer under the offscreen platform.
+#include "platform/report/Devices.h"
+#include "platform/report/ReportViewer.h"
+#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace report;
+
+// Five A4 pages of numbered lines.
+struct ViewerFixture : ::testing::Test {
+    MemoryPipeline data{{"N"}, {}};
+    Report r;
+    ReportViewer viewer;
+
+    void SetUp() override
+    {
+        std::vector<QVariantList> rows;
+        for (int i = 1; i <= 250; ++i) rows.push_back({i});
+        data.setRows(rows);
+        r.pipeline = &data;
+        r.pageHeader.define(10, {{System(SystemValue::PageSetDesc), {}, Arial(10, Bold), Align::Left, 0, 0, 80}});
+        r.detail.define(5, {{Field("N"), "0000", Arial(9), Align::Left, 10, 0, 30}});
+        viewer.resize(800, 600);
+        viewer.setReport(&r);
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    }
+};
+
+TEST_F(ViewerFixture, GeneratesAndPaintsOnlyThePageInView)
+{
+    QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
+    QSignalSpy status(&viewer, &ReportViewer::statusChanged);
+    viewer.printToDevices();
+    ASSERT_EQ(viewer.pageCount(), 5);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 5"));
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral("Página 1 de 5"));
+    EXPECT_EQ(pages.count(), 1);
+
+    const QImage shot = viewer.viewport()->grab().toImage();
+    EXPECT_GE(viewer.paintCount(1), 1);
+    EXPECT_EQ(viewer.paintedPages(), 1);
+    // Background around the page, white paper, and dark text on it.
+    EXPECT_EQ(shot.pixel(5, 5), viewer.palette().color(QPalette::Dark).rgb());
+    int dark = 0;
+    for (int y = 30; y < shot.height(); ++y)
+        for (int x = 30; x < shot.width() - 30; ++x)
+            if (qGray(shot.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 200);
+}
+
+TEST_F(ViewerFixture, NavigatesPagesAndReportsTheChange)
+{
+    viewer.printToDevices();
+    QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
+    viewer.gotoPage(3);
+    EXPECT_EQ(viewer.absolutePageNo(), 3);
+    EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 3 de 5"));
+    viewer.nextPage();
+    EXPECT_EQ(viewer.absolutePageNo(), 4);
+    viewer.priorPage();
+    viewer.priorPage();
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+    viewer.lastPage();
+    EXPECT_EQ(viewer.absolutePageNo(), 5);
+    viewer.nextPage(); // nothing beyond the last page
+    EXPECT_EQ(viewer.absolutePageNo(), 5);
+    viewer.firstPage();
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    viewer.gotoPage(99);
+    EXPECT_EQ(viewer.absolutePageNo(), 5);
+    viewer.gotoPage(-4);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    QList<int> seen;
+    for (const auto& args : pages) seen << args.at(0).toInt();
+    EXPECT_EQ(seen, (QList<int>{3, 4, 3, 2, 5, 1, 5, 1}));
+    viewer.viewport()->grab();
+    EXPECT_EQ(viewer.paintedPages(), 1); // only the page finally in view was painted
+}
+
+TEST_F(ViewerFixture, ZoomsByPageWidthWholePageAndPercentage)
+{
+    viewer.printToDevices();
+    const int roomW = viewer.viewport()->width() - 2 * viewer.deadSpace();
+    const int roomH = viewer.viewport()->height() - 2 * viewer.deadSpace();
+
+    EXPECT_EQ(viewer.zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+    EXPECT_NEAR(viewer.pixelsPerMm() * 210, roomW, 0.5);
+    EXPECT_GT(viewer.verticalMaximum(), 0); // a page at full width is taller than the viewer
+
+    viewer.setZoomSetting(ReportViewer::ZoomSetting::WholePage);
+    EXPECT_NEAR(viewer.pixelsPerMm() * 297, roomH, 0.5);
+    EXPECT_LE(viewer.pixelsPerMm() * 210, roomW);
+    EXPECT_EQ(viewer.verticalMaximum(), 0);
+
+    viewer.setZoomPercentage(100);
+    EXPECT_EQ(viewer.zoomSetting(), ReportViewer::ZoomSetting::Percentage);
+    EXPECT_NEAR(viewer.pixelsPerMm(), viewer.logicalDpiX() / 25.4, 1e-9);
+    viewer.setZoomPercentage(50);
+    EXPECT_NEAR(viewer.pixelsPerMm(), viewer.logicalDpiX() / 50.8, 1e-9);
+}
+
+TEST_F(ViewerFixture, PageDownAtTheBottomShowsTheTopOfTheNextPageAndPageUpComesBack)
+{
+    viewer.printToDevices();
+    ASSERT_GT(viewer.verticalMaximum(), 10 * viewer.lineIncrement());
+    viewer.scrollPageDown();
+    EXPECT_EQ(viewer.verticalPosition(), 10 * viewer.lineIncrement());
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    while (viewer.verticalPosition() != viewer.verticalMaximum()) viewer.scrollPageDown();
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    viewer.scrollPageDown();
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+    EXPECT_EQ(viewer.verticalPosition(), 0);
+    viewer.scrollPageUp();
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum());
+    // Positions stay within the range.
+    viewer.setVerticalPosition(-50);
+    EXPECT_EQ(viewer.verticalPosition(), 0);
+    viewer.setVerticalPosition(1 << 20);
+    EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum());
+}
+
+TEST_F(ViewerFixture, PrintsThePagesShown)
+{
+    viewer.printToDevices();
+    const QString file = QString::fromStdString(testsupport::workDir()) + QStringLiteral("/visualizador.pdf");
+    setPrinterOutputFile(file);
+    EXPECT_TRUE(viewer.print());
+    setPrinterOutputFile({});
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), 5);
+}
+
+} // namespace
