@@ -337,7 +337,7 @@ void Printer::selectCore(std::string& out, const SelectCore& core)
     // when the joins print the items in another order.
     std::vector<size_t> identity(joinable.size());
     std::iota(identity.begin(), identity.end(), size_t{0});
-    const bool reordered = !ansi && plan.order != identity;
+    const bool reordered = !ansi && !plan.outer.empty() && plan.order != identity;
     out += "SELECT ";
     if (core.distinct) out += "DISTINCT ";
     std::vector<std::string> items;
@@ -363,16 +363,13 @@ void Printer::selectCore(std::string& out, const SelectCore& core)
 
     if (!entries.empty()) {
         out += nl() + "FROM ";
-        if (ansi) {
+        if (ansi || plan.outer.empty()) {
             for (size_t i = 0; i < entries.size(); ++i) {
                 if (i) out += "," + nl() + "     ";
                 fromItem(out, *entries[i]);
             }
         } else {
-            for (size_t g = 0; g < plan.groups.size(); ++g) {
-                if (g) out += "," + nl() + "     ";
-                joinGroup(out, plan.groups[g], joinable, conjuncts);
-            }
+            outerJoinChain(out, plan, joinable, conjuncts);
         }
     }
 
@@ -393,26 +390,26 @@ void Printer::selectCore(std::string& out, const SelectCore& core)
     }
 }
 
-void Printer::joinGroup(std::string& out, const JoinGroup& g, const std::vector<const LevelItem*>& items,
-               const std::vector<const Expr*>& conjuncts)
+// With outer joins the FROM clause is one chain: the items without (+) first, in FROM
+// order, joined with CROSS JOIN (their conditions stay in WHERE), then each outer item
+// with LEFT JOIN. Every ON clause sees all the items before it; PostgreSQL plans the
+// chain's first items together (join_collapse_limit), so the inner tables, which carry
+// the filters, are joined before the outer lookups rather than after them.
+void Printer::outerJoinChain(std::string& out, const JoinPlan& plan, const std::vector<const LevelItem*>& items,
+                             const std::vector<const Expr*>& conjuncts)
 {
-    fromItem(out, *items[g.root]->item);
-    for (const JoinStep& step : g.steps) {
-        if (step.kind == JoinStep::Kind::Cross) {
-            out += nl() + "  CROSS JOIN ";
-            const bool nested = !step.nested->steps.empty();
-            if (nested) out += "(";
-            joinGroup(out, *step.nested, items, conjuncts);
-            if (nested) out += ")";
-            continue;
-        }
+    for (size_t i = 0; i < plan.inner.size(); ++i) {
+        if (i) out += nl() + "  CROSS JOIN ";
+        fromItem(out, *items[plan.inner[i]]->item);
+    }
+    for (const OuterJoin& o : plan.outer) {
         out += nl() + "  LEFT JOIN ";
-        fromItem(out, *items[step.item]->item);
+        fromItem(out, *items[o.item]->item);
         out += " ON ";
         allowMarks_ = true;
-        for (size_t i = 0; i < step.on.size(); ++i) {
+        for (size_t i = 0; i < o.on.size(); ++i) {
             if (i) out += " AND ";
-            expr(out, *conjuncts[step.on[i]], kAnd);
+            expr(out, *conjuncts[o.on[i]], kAnd);
         }
         allowMarks_ = false;
     }

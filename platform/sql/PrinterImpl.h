@@ -85,8 +85,8 @@ private:
     // Index among `joinable` of the item a column's qualifier names, or -1.
     static long resolveQualifier(const Expr& column, const std::vector<const LevelItem*>& joinable);
     void selectCore(std::string& out, const SelectCore& core);
-    void joinGroup(std::string& out, const JoinGroup& g, const std::vector<const LevelItem*>& items,
-                   const std::vector<const Expr*>& conjuncts);
+    void outerJoinChain(std::string& out, const JoinPlan& plan, const std::vector<const LevelItem*>& items,
+                        const std::vector<const Expr*>& conjuncts);
 
     // --- names ------------------------------------------------------------------------
     bool namesLevelItem(const Name& qualifier) const;
