@@ -500,16 +500,6 @@ void Printer::expr(std::string& out, const Expr& e, int minPrec)
     if (parens) out += ")";
 }
 
-void Printer::subquery(std::string& out, const Query& q)
-{
-    out += "(";
-    ++indent_;
-    out += nl();
-    query(out, q);
-    --indent_;
-    out += nl() + ")";
-}
-
 void Printer::exprBody(std::string& out, const Expr& e)
 {
     switch (e.kind) {
@@ -623,13 +613,13 @@ void Printer::exprBody(std::string& out, const Expr& e)
     case ExprKind::InQuery:
         expr(out, *e.args[0], kLike + 1);
         out += e.negated ? " NOT IN " : " IN ";
-        subquery(out, *e.query);
+        parenthesisedQuery(out, *e.query);
         return;
     case ExprKind::Exists:
         out += "EXISTS ";
-        subquery(out, *e.query);
+        parenthesisedQuery(out, *e.query);
         return;
-    case ExprKind::Subquery: subquery(out, *e.query); return;
+    case ExprKind::Subquery: parenthesisedQuery(out, *e.query); return;
     case ExprKind::Case: caseExpr(out, e); return;
     }
 }

@@ -107,7 +107,6 @@ private:
     // The expression as text for a character function or ||: as is when it is text
     // already, through Oracle's conversion otherwise.
     void textOf(std::string& out, const Expr& e);
-    void subquery(std::string& out, const Query& q);
     void exprBody(std::string& out, const Expr& e);
     void caseExpr(std::string& out, const Expr& e);
 
