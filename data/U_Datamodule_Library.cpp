@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/ui/Language.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -61,6 +62,7 @@ TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent)
         if (erroConfiguracao_) std::rethrow_exception(erroConfiguracao_);
     });
     database_->setAfterConnect([this](db::Database& d) { Database1AfterConnect(d); });
+    ui::setLanguage(1);
     try {
         DataModuleCreate();
     } catch (...) {
@@ -113,7 +115,12 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
     q.execSql();
 }
 
+int TDataModule_Library::idioma() const
+{
+    return ui::language();
+}
+
 void TDataModule_Library::setIdioma(int idioma)
 {
-    idioma_ = (idioma >= 1 && idioma <= 3) ? idioma : 1;
+    ui::setLanguage(idioma);
 }

@@ -29,8 +29,9 @@ public:
     // Makes that company the current company of the database session.
     void SetEmpresa(double codigo_empresa);
 
-    // Active language: 1 Portuguese, 2 Spanish, 3 English.
-    int idioma() const { return idioma_; }
+    // The language dispatcher: 1 Portuguese, 2 Spanish, 3 English; switching it switches
+    // the texts of every window of the library. Any other number gives Portuguese.
+    int idioma() const;
     void setIdioma(int idioma);
 
     const TraducaoToolkit* cxLocalizer() const { return localizer_.get(); }
@@ -50,7 +51,6 @@ private:
     ConfiguracaoInstalacao configuracao_;
     std::exception_ptr erroConfiguracao_;
     std::exception_ptr erroCriacao_;
-    int idioma_ = 1;
 };
 
 // The one data module, from start-up to LibExit.

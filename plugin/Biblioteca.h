@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
 #include <memory>
 #include <vector>
 

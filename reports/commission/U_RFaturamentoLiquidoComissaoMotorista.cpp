@@ -3,7 +3,7 @@
 #include "data/Relogio.h"
 #include "data/RotinasBanco.h"
 
-#include <QMessageBox>
+#include "platform/ui/Messages.h"
 
 TF_RFaturamentoLiquidoComissaoMotorista* F_RFaturamentoLiquidoComissaoMotorista = nullptr;
 
@@ -24,8 +24,7 @@ void TF_RFaturamentoLiquidoComissaoMotorista::ExibeRelatorio(bool Modal)
         return;
     }
     if (relogioMuitoDiferente(servidor, local)) {
-        QMessageBox::warning(this, QStringLiteral("Aviso"),
-                             QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        ui::warning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
     exec();

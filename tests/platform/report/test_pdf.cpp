@@ -7,6 +7,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -125,6 +126,17 @@ TEST(Pdf, AFileThatCannotBeWrittenIsAnError)
     sample.report->outputFile.clear();
     EXPECT_THROW(sample.report->print(), ReportError);
     sample.report->deviceType = DeviceType::Screen;
+    EXPECT_THROW(sample.report->print(), ReportError);
+}
+
+TEST(Pdf, PrintingWithoutAnyPrinterIsAnErrorNotASilentSuccess)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    sample::BillingReport sample(1, 1, 1);
+    sample.report->deviceType = DeviceType::Printer;
+    sample.report->showPrintDialog = false;
+    setPrinterOutputFile({});
+    qunsetenv("COMISSAO_PRINTER_PDF");
     EXPECT_THROW(sample.report->print(), ReportError);
 }
 

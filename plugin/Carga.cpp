@@ -1,0 +1,47 @@
+// The library's start-up when the host loads it, and its end when the host unloads it.
+//
+// The plug-in's own small library holds only this and the entry points; everything else is
+// in libcomissao_core.so, which it depends on. The dynamic loader initialises that library
+// completely before this one, so start-up finds every part of the library ready, as it
+// would after the initialisation of all units.
+#include "plugin/Carga.h"
+
+#include "plugin/Biblioteca.h"
+
+#include <exception>
+#include <string>
+
+namespace plugin {
+
+namespace {
+
+std::string g_ultimoErro;
+
+struct Carga {
+    Carga() { protegido([] { Biblioteca::instancia().iniciar(); }); }
+    ~Carga() { protegido([] { Biblioteca::instancia().descarregar(); }); }
+};
+
+Carga g_carga;
+
+} // namespace
+
+void protegido(const std::function<void()>& chamada)
+{
+    g_ultimoErro.clear();
+    try {
+        chamada();
+    } catch (const std::exception& e) {
+        g_ultimoErro = e.what();
+        if (g_ultimoErro.empty()) g_ultimoErro = "erro sem mensagem";
+    } catch (...) {
+        g_ultimoErro = "erro desconhecido";
+    }
+}
+
+const char* ultimoErro()
+{
+    return g_ultimoErro.c_str();
+}
+
+} // namespace plugin
