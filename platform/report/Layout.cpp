@@ -457,6 +457,11 @@ private:
             }
             return;
         }
+        // A sub-report's title stays with its first line: when that line goes to the
+        // next page, the title goes with it.
+        Mark titleMark{pageIndex(), page().primitives.size(), y_};
+        bool keepTitle = !isRoot && r.title.visible && !r.title.isEmpty();
+        if (keepTitle) marks_.push_back(&titleMark);
         printBand(r, r.title, x);
         if (isRoot && pageIndex() == 0) bodyTop_ = y_;
 
@@ -493,6 +498,10 @@ private:
             }
             for (Item* s : sums) s->sum += sourceOf(r, *s)->number(fieldOf(r, *s));
             printBand(r, r.detail, x);
+            if (keepTitle) {
+                marks_.erase(std::remove(marks_.begin(), marks_.end(), &titleMark), marks_.end());
+                keepTitle = false;
+            }
 
             p->next();
             size_t breakLevel = n;

@@ -291,6 +291,19 @@ TEST(Layout, SubReportContinuesOnTheNextPage)
     expectBodyAboveFooter(d, mm(47));
 }
 
+TEST(Layout, SubReportTitleGoesToTheNextPageWithItsFirstRow)
+{
+    SubReportFixture f;
+    f.data.setRows({row("A", "Ana", 1), row("A", "Bia", 2), row("A", "Caio", 3)});
+    const Document d = f.r.generate();
+    ASSERT_EQ(d.pageCount(), 2);
+    // The footer from 36 fits; its title (42 to 46) would, but its first row would not.
+    EXPECT_EQ(body(d, 0), (QStringList{"16.0 A", "21.5 Ana", "21.5 1,00", "26.5 Bia", "26.5 2,00", "31.5 Caio",
+                                       "31.5 3,00", "37.0 Total", "37.0 6,00"}));
+    EXPECT_EQ(body(d, 1), (QStringList{"15.0 Bônus", "19.0 5,00", "23.0 7,00", "28.0 6,00"}));
+    expectBodyAboveFooter(d, mm(47));
+}
+
 TEST(Layout, EventsHideBandsAndItemsChangeTextsAndHeights)
 {
     Fixture f;
