@@ -22,9 +22,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
     b_detalhe = addToolButton(QStringLiteral("b_detalhe"));
     b_imprime = addToolButton(QStringLiteral("b_imprime"));
     b_grafico = addToolButton(QStringLiteral("b_grafico"));
-    // A toolbar hides a widget through the action that holds it.
-    for (QAction* a : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(a) == b_grafico) a->setVisible(false);
+    setToolWidgetVisible(b_grafico, false);
 
     ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
     retranslateUi();

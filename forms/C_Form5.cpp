@@ -47,24 +47,6 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
 
 TF_Single_Form5::~TF_Single_Form5() { FormDestroy(this); }
 
-QToolButton* TF_Single_Form5::addToolButton(const QString& name)
-{
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setFixedSize(65, 26);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setFocusPolicy(Qt::NoFocus);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    b->setPalette(pal);
-    ToolBar1->addWidget(b);
-    return b;
-}
-
 void TF_Single_Form5::retranslateUi()
 {
     TF_Global_Form5::retranslateUi();

@@ -43,10 +43,6 @@ protected:
     void retranslateUi() override;
     void showEvent(QShowEvent* event) override;
 
-    // Makes a flat toolbar button with the caption under its glyph and the navy bold
-    // font of the library's toolbars.
-    QToolButton* addToolButton(const QString& name);
-
 private:
     forms::KeyPreview* keyPreview_;
 };

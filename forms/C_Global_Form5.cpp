@@ -3,8 +3,10 @@
 #include "platform/ui/Guard.h"
 
 #include <QEvent>
+#include <QAction>
 #include <QFrame>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,6 +78,31 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
 
     resize(398, 210); // shown centred (QDialog places a window it has not been told where to put)
     retranslateUi();
+}
+
+QToolButton* TF_Global_Form5::addToolButton(const QString& name)
+{
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setFixedSize(65, 26);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    b->setPalette(pal);
+    ToolBar1->addWidget(b);
+    return b;
+}
+
+void TF_Global_Form5::setToolWidgetVisible(QWidget* widget, bool visible)
+{
+    // A toolbar shows and hides its widgets through the actions that hold them.
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == widget) a->setVisible(visible);
 }
 
 void TF_Global_Form5::retranslateUi() { setWindowTitle(tr("<Inserir um Título>")); }

@@ -4,6 +4,7 @@
 
 class QFrame;
 class QToolBar;
+class QToolButton;
 
 // The base of the library's ordinary windows: the white toolbar strip at the top and
 // the client area below it, where descendants place their controls. Layout only.
@@ -22,6 +23,12 @@ public:
     QWidget* clientArea() const { return clientArea_; }
 
 protected:
+    // Makes a flat toolbar button with the caption under its glyph and the navy bold
+    // font of the library's toolbars, at the right end of ToolBar1.
+    QToolButton* addToolButton(const QString& name);
+    // Shows or hides a widget placed on ToolBar1.
+    void setToolWidgetVisible(QWidget* widget, bool visible);
+
     // Sets the texts of the window in the current language; descendants that carry
     // texts of their own extend it (calling the inherited one first).
     virtual void retranslateUi();

@@ -2,6 +2,9 @@
 
 #include "data/U_Datamodule_Library.h"
 #include "data/RotinasBanco.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ui/Guard.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
@@ -46,6 +49,9 @@ void Biblioteca::iniciar()
         app_->setQuitOnLastWindowClosed(false);
     }
     // The shared objects, in their order; the data module before any report window.
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+    F_PesquisaGlobal = new TF_PesquisaGlobal();
     DataModule_Library = new TDataModule_Library();
     if (const auto erro = DataModule_Library->erroCriacao()) {
         // The translation file could not be read: reported, start-up goes on.
@@ -93,6 +99,9 @@ void Biblioteca::LibExit()
 {
     if (liberado_) return;
     liberado_ = true;
+    apagar(F_PesquisaGlobal5);
+    apagar(F_PesquisaGlobal2);
+    apagar(F_PesquisaGlobal);
     apagar(DataModule_Library);
 }
 

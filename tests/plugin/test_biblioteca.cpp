@@ -2,6 +2,10 @@
 // check, connections of its own, LibExit.
 #include "data/RotinasBanco.h"
 #include "data/U_Datamodule_Library.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "platform/format/FormatSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Language.h"
@@ -189,9 +193,19 @@ TEST_F(HostTest, ModelessOpensWhateverTheClockAndLeavesOneWindowPerCall)
     EXPECT_EQ(reportWindows(), 0);
 }
 
-TEST_F(HostTest, LibExitTwiceIsHarmless)
+TEST_F(HostTest, StartUpMakesTheSharedObjectsAndLibExitFreesThemOnce)
 {
+    ASSERT_NE(F_PesquisaGlobal5, nullptr);
+    ASSERT_NE(F_PesquisaGlobal2, nullptr);
+    ASSERT_NE(F_PesquisaGlobal, nullptr);
+    ASSERT_NE(DataModule_Library, nullptr);
+    EXPECT_FALSE(F_PesquisaGlobal5->isVisible());
+    EXPECT_EQ(DataModule_Library->objectName(), QStringLiteral("DataModule_Library"));
+    EXPECT_EQ(fmt::FormatSettings::current().shortDateFormat, QStringLiteral("dd/MM/yyyy"));
     Biblioteca::instancia().LibExit();
+    EXPECT_EQ(F_PesquisaGlobal5, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal2, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal, nullptr);
     EXPECT_EQ(DataModule_Library, nullptr);
     Biblioteca::instancia().LibExit();
     EXPECT_EQ(DataModule_Library, nullptr);
