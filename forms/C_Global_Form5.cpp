@@ -2,8 +2,8 @@
 
 #include "platform/ui/Guard.h"
 
-#include <QEvent>
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,23 +80,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
     retranslateUi();
 }
 
-QToolButton* TF_Global_Form5::addToolButton(const QString& name)
-{
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setFixedSize(65, 26);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setFocusPolicy(Qt::NoFocus);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    b->setPalette(pal);
-    ToolBar1->addWidget(b);
-    return b;
-}
+QToolButton* TF_Global_Form5::addToolButton(const QString& name) { return forms::addToolButton(ToolBar1, name); }
 
 void TF_Global_Form5::setToolWidgetVisible(QWidget* widget, bool visible)
 {
@@ -112,3 +96,25 @@ void TF_Global_Form5::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) ui::guard([this] { retranslateUi(); });
     QDialog::changeEvent(event);
 }
+
+namespace forms {
+
+QToolButton* addToolButton(QToolBar* bar, const QString& name, QSize size)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setFixedSize(size);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    b->setPalette(pal);
+    bar->addWidget(b);
+    return b;
+}
+
+} // namespace forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 class QFrame;
 class QToolBar;
@@ -37,3 +38,12 @@ protected:
 private:
     QWidget* clientArea_;
 };
+
+namespace forms {
+
+// Adds a flat toolbar button with the caption under its glyph and the navy bold font
+// of the library's toolbars, at the right end of the bar. Toolbar buttons take no
+// focus, so clicking one leaves the focused field where it is.
+QToolButton* addToolButton(QToolBar* bar, const QString& name, QSize size = QSize(65, 26));
+
+} // namespace forms

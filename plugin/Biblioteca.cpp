@@ -2,6 +2,7 @@
 
 #include "data/U_Datamodule_Library.h"
 #include "data/RotinasBanco.h"
+#include "errors/U_Erro.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -52,6 +53,7 @@ void Biblioteca::iniciar()
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
     F_PesquisaGlobal = new TF_PesquisaGlobal();
+    F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
     if (const auto erro = DataModule_Library->erroCriacao()) {
         // The translation file could not be read: reported, start-up goes on.
@@ -69,6 +71,7 @@ void Biblioteca::DBSync(PGconn* handle)
 {
     if (!DataModule_Library) throw std::runtime_error("A biblioteca não foi iniciada ou já foi liberada.");
     db::Database& db = DataModule_Library->Database1();
+    InstalaTranslate();                                       // 2
     db.closeDataSets();                                       // 3
     db.close();                                               // 4
     db.setHandle(handle);                                     // 5
@@ -102,6 +105,7 @@ void Biblioteca::LibExit()
     apagar(F_PesquisaGlobal5);
     apagar(F_PesquisaGlobal2);
     apagar(F_PesquisaGlobal);
+    apagar(F_Erro);
     apagar(DataModule_Library);
 }
 

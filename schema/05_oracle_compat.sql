@@ -9,12 +9,12 @@ CREATE SCHEMA IF NOT EXISTS ora;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 
 -- Number to text as Oracle writes it: no trailing decimal zeros, no zero before the
--- decimal point (1.50 -> 1.5, 0.5 -> .5, -0.05 -> -.05).
+-- decimal point (1.50 -> 1.5, 0.5 -> .5, -0.05 -> -.05). The body names its argument
+-- once: the planner then inlines it whatever the argument is, and a subquery passed in
+-- runs once (an inlined body that named it several times would run it several times).
 CREATE OR REPLACE FUNCTION ora.to_char(numeric) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN $1 <> 0 AND $1 > -1 AND $1 < 1
-              THEN CASE WHEN $1 < 0 THEN '-' ELSE '' END || substr(trim_scale(abs($1))::text, 2)
-              ELSE trim_scale($1)::text END
+  SELECT substr(replace(replace('#' || trim_scale($1)::text, '#0.', '#.'), '#-0.', '#-.'), 2)
 $$;
 
 -- Whole numbers convert directly (and are not taken for floating point by the
@@ -60,21 +60,30 @@ $$;
 
 -- SUBSTR with Oracle's rules, for positions and lengths that are not plain positive
 -- numbers: position 0 counts as 1, a negative position counts from the end, a
--- length below 1 gives null, fractions are cut, an empty result is null.
-CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN p IS NULL THEN NULL
-              WHEN trunc(p) >= 0 THEN nullif(substr(s, greatest(least(trunc(p), 2147483647), 1)::integer), '')
-              WHEN -trunc(p) > length(s) THEN NULL
-              ELSE nullif(substr(s, (length(s) + trunc(p) + 1)::integer), '') END
+-- length below 1 gives null, fractions are cut, an empty result is null. PL/pgSQL,
+-- so that each argument is evaluated once.
+CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric, n numeric) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+  start numeric;
+BEGIN
+  IF s IS NULL OR p IS NULL OR n IS NULL OR trunc(n) < 1 THEN RETURN NULL; END IF;
+  start := trunc(p);
+  IF start < 0 THEN
+    start := length(s) + start + 1;
+    IF start < 1 THEN RETURN NULL; END IF;
+  ELSIF start = 0 THEN
+    start := 1;
+  END IF;
+  IF start > length(s) THEN RETURN NULL; END IF;
+  RETURN substr(s, start::integer, least(trunc(n), 2147483647)::integer);
+END
 $$;
 
-CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric, n numeric) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN p IS NULL OR n IS NULL OR trunc(n) < 1 THEN NULL
-              WHEN trunc(p) >= 0
-                THEN nullif(substr(s, greatest(least(trunc(p), 2147483647), 1)::integer,
-                                   least(trunc(n), 2147483647)::integer), '')
-              WHEN -trunc(p) > length(s) THEN NULL
-              ELSE nullif(substr(s, (length(s) + trunc(p) + 1)::integer, least(trunc(n), 2147483647)::integer), '') END
+-- Without a length: to the end of the text.
+CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+  RETURN ora.substr(s, p, 2147483647);
+END
 $$;

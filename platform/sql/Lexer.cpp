@@ -198,6 +198,7 @@ std::vector<Token> Lexer::tokenize(std::string_view source)
 {
     Lexer lexer(source);
     std::vector<Token> tokens;
+    tokens.reserve(source.size() / 4 + 8);
     for (;;) {
         tokens.push_back(lexer.next());
         if (tokens.back().kind == Tok::End) break;

@@ -31,6 +31,7 @@ struct Token {
     Pos pos;
     size_t offset = 0;      // byte offset of the token in the source
     size_t end = 0;         // byte offset just after the token
+    unsigned char wordClass = 0; // set by the parser for unquoted identifiers
 
     bool is(std::string_view symbol) const { return kind == Tok::Symbol && text == symbol; }
     // Unquoted identifier equal to the keyword, ASCII letters compared without case.

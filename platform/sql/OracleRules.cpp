@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 95> kPgReserved = {
 
 bool isPgReserved(std::string_view lower)
 {
-    return std::find(kPgReserved.begin(), kPgReserved.end(), lower) != kPgReserved.end();
+    return std::binary_search(kPgReserved.begin(), kPgReserved.end(), lower); // the list is sorted
 }
 
 std::string quoted(std::string_view s)

@@ -6,24 +6,6 @@
 
 namespace sql::detail {
 
-namespace {
-
-void collectOrder(const JoinGroup& g, std::vector<size_t>& order)
-{
-    order.push_back(g.root);
-    for (const JoinStep& s : g.steps) {
-        if (s.kind == JoinStep::Kind::Cross) collectOrder(*s.nested, order);
-        else order.push_back(s.item);
-    }
-}
-
-void addUnique(std::vector<size_t>& v, size_t x)
-{
-    if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
-}
-
-} // namespace
-
 JoinPlan planJoins(size_t itemCount, const std::vector<ConjunctRefs>& conjuncts)
 {
     JoinPlan plan;
@@ -44,64 +26,35 @@ JoinPlan planJoins(size_t itemCount, const std::vector<ConjunctRefs>& conjuncts)
         outer[m] = true;
         on[m].push_back(c);
         for (size_t p : r.referenced)
-            if (p != m) addUnique(parents[m], p);
+            if (p != m && std::find(parents[m].begin(), parents[m].end(), p) == parents[m].end()) parents[m].push_back(p);
     }
     for (size_t i = 0; i < itemCount; ++i)
         if (outer[i] && parents[i].empty())
             fail("tabela marcada com (+) sem condição que a ligue a outra tabela", firstMark[i]);
 
-    // One group per item without (+), in FROM order. Slots of merged groups are emptied.
-    std::vector<std::unique_ptr<JoinGroup>> groups;
-    std::vector<long> groupOf(itemCount, -1);
+    std::vector<bool> placed(itemCount, false);
     for (size_t i = 0; i < itemCount; ++i) {
         if (outer[i]) continue;
-        groupOf[i] = static_cast<long>(groups.size());
-        auto g = std::make_unique<JoinGroup>();
-        g->root = i;
-        groups.push_back(std::move(g));
+        plan.inner.push_back(i);
+        placed[i] = true;
     }
-    if (groups.empty() && itemCount > 0) fail("todas as tabelas da consulta estão marcadas com (+)", firstMark[0]);
-
-    auto itemsOf = [](const JoinGroup& g) {
-        std::vector<size_t> items;
-        collectOrder(g, items);
-        return items;
-    };
-
-    size_t remaining = static_cast<size_t>(std::count(outer.begin(), outer.end(), true));
+    size_t remaining = itemCount - plan.inner.size();
     while (remaining > 0) {
-        // The first outer item, in FROM order, whose parents are all in place.
         size_t next = itemCount;
         for (size_t i = 0; i < itemCount && next == itemCount; ++i) {
-            if (!outer[i] || groupOf[i] >= 0) continue;
-            if (std::all_of(parents[i].begin(), parents[i].end(), [&](size_t p) { return groupOf[p] >= 0; })) next = i;
+            if (placed[i]) continue;
+            if (std::all_of(parents[i].begin(), parents[i].end(), [&](size_t p) { return placed[p]; })) next = i;
         }
-        if (next == itemCount) {
+        if (next == itemCount) { // what is left waits for itself
             for (size_t i = 0; i < itemCount; ++i)
-                if (outer[i] && groupOf[i] < 0) fail("tabelas ligadas com (+) uma à outra em ciclo", firstMark[i]);
+                if (!placed[i]) fail("tabelas ligadas com (+) uma à outra em ciclo", firstMark[i]);
         }
-        std::vector<long> involved;
-        for (size_t p : parents[next])
-            if (std::find(involved.begin(), involved.end(), groupOf[p]) == involved.end()) involved.push_back(groupOf[p]);
-        std::sort(involved.begin(), involved.end());
-        const long target = involved.front();
-        for (size_t k = 1; k < involved.size(); ++k) {
-            std::unique_ptr<JoinGroup> merged = std::move(groups[static_cast<size_t>(involved[k])]);
-            for (size_t item : itemsOf(*merged)) groupOf[item] = target;
-            JoinStep step{JoinStep::Kind::Cross, 0, {}, std::move(merged)};
-            groups[static_cast<size_t>(target)]->steps.push_back(std::move(step));
-        }
-        groups[static_cast<size_t>(target)]->steps.push_back(JoinStep{JoinStep::Kind::Left, next, on[next], nullptr});
-        groupOf[next] = target;
-        plan.hasOuterJoins = true;
+        plan.outer.push_back(OuterJoin{next, on[next]});
+        placed[next] = true;
         --remaining;
     }
-
-    for (auto& g : groups) {
-        if (!g) continue;
-        collectOrder(*g, plan.order);
-        plan.groups.push_back(std::move(*g));
-    }
+    plan.order = plan.inner;
+    for (const OuterJoin& o : plan.outer) plan.order.push_back(o.item);
     return plan;
 }
 

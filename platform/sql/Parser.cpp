@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 
 namespace sql::detail {
 
@@ -21,26 +22,31 @@ bool isOneOf(const Token& t, std::initializer_list<std::string_view> words)
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return t.isWord(w); });
 }
 
-// Words that end an expression, so they can never be an alias written without AS.
-bool endsExpression(const Token& t)
+// Classes of words, worked out once per token (Parser's constructor).
+constexpr unsigned char kEndsExpression = 1; // can never be an alias written without AS
+constexpr unsigned char kReserved = 2;       // Oracle reserves it: never a name in an expression
+
+unsigned char classifyWord(std::string_view word)
 {
-    return isOneOf(t, {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "MINUS", "EXCEPT",
-                       "INTO", "CONNECT", "START", "FOR", "AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN",
-                       "THEN", "WHEN", "ELSE", "END", "ASC", "DESC", "NULLS", "ON", "JOIN", "INNER", "LEFT",
-                       "RIGHT", "FULL", "CROSS", "NATURAL", "OUTER", "USING", "SELECT", "WITH", "SET",
-                       "VALUES", "ESCAPE", "AS", "PARTITION", "OVER", "MODEL", "PIVOT", "UNPIVOT",
-                       "SAMPLE", "RETURNING", "LOG"});
+    static const std::set<std::string, std::less<>> endsExpression = {
+        "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "MINUS", "EXCEPT", "INTO", "CONNECT",
+        "START", "FOR", "AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "THEN", "WHEN", "ELSE", "END", "ASC",
+        "DESC", "NULLS", "ON", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL", "OUTER", "USING",
+        "SELECT", "WITH", "SET", "VALUES", "ESCAPE", "AS", "PARTITION", "OVER", "MODEL", "PIVOT", "UNPIVOT",
+        "SAMPLE", "RETURNING", "LOG"};
+    static const std::set<std::string, std::less<>> reserved = {
+        "SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "MINUS", "AND", "OR", "NOT",
+        "IS", "IN", "LIKE", "BETWEEN", "THEN", "WHEN", "ELSE", "END", "AS", "BY", "DISTINCT", "ALL", "ON", "INTO",
+        "VALUES", "SET", "ASC", "DESC", "WITH", "UNIQUE", "START", "CONNECT", "INSERT", "UPDATE", "DELETE",
+        "TABLE", "ANY", "SOME", "ESCAPE"};
+    if (word.size() > 12) return 0;
+    const std::string upper = asciiUpper(word);
+    return static_cast<unsigned char>((endsExpression.count(upper) ? kEndsExpression : 0)
+                                      | (reserved.count(upper) ? kReserved : 0));
 }
 
-// Oracle reserved words that cannot stand as a name in an expression.
-bool isReserved(const Token& t)
-{
-    return isOneOf(t, {"SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "MINUS",
-                       "AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "THEN", "WHEN", "ELSE", "END",
-                       "AS", "BY", "DISTINCT", "ALL", "ON", "INTO", "VALUES", "SET", "ASC", "DESC", "WITH",
-                       "UNIQUE", "START", "CONNECT", "INSERT", "UPDATE", "DELETE", "TABLE", "ANY", "SOME",
-                       "ESCAPE", "UNION"});
-}
+bool endsExpression(const Token& t) { return t.kind == Tok::Ident && (t.wordClass & kEndsExpression); }
+bool isReserved(const Token& t) { return t.kind == Tok::Ident && (t.wordClass & kReserved); }
 
 std::string describe(const Token& t)
 {
@@ -61,7 +67,11 @@ std::string describe(const Token& t)
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : tokens_(Lexer::tokenize(text)) {}
+    explicit Parser(std::string_view text) : tokens_(Lexer::tokenize(text))
+    {
+        for (Token& t : tokens_)
+            if (t.kind == Tok::Ident) t.wordClass = classifyWord(t.text);
+    }
 
     ParsedStatement run()
     {
@@ -70,10 +80,6 @@ public:
         accept(";");
         if (peek().kind != Tok::End) unexpected("o fim do comando");
         out.binds = std::move(binds_);
-        for (const Token& t : tokens_) {
-            if (t.kind == Tok::Ident) out.identifiers.insert(asciiUpper(t.text));
-            if (t.kind == Tok::QuotedIdent) out.identifiers.insert(t.value);
-        }
         return out;
     }
 
@@ -832,7 +838,9 @@ private:
 
 ParsedStatement parseStatement(std::string_view text)
 {
-    return Parser(text).run();
+    ParsedStatement parsed = Parser(text).run();
+    parsed.source = text;
+    return parsed;
 }
 
 } // namespace sql::detail

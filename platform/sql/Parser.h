@@ -2,7 +2,6 @@
 
 #include "platform/sql/Ast.h"
 
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +13,8 @@ struct ParsedStatement {
     // Bind names in order of first occurrence in the text; a Bind node's index is its
     // 1-based position here.
     std::vector<std::string> binds;
-    // Every identifier of the text, as Oracle compares them (unquoted in upper case).
-    std::set<std::string> identifiers;
+    // The statement's text (a view of the caller's string).
+    std::string_view source;
 };
 
 // Parses one Oracle statement (a query, DML, CALL, or an anonymous BEGIN ... END

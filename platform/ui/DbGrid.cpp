@@ -3,8 +3,64 @@
 #include "platform/ui/Guard.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <map>
 
 namespace ui {
+
+// The footer row of a grid: a strip under the rows, in the grid's bottom viewport
+// margin, that draws each column's text in that column's place and follows column
+// widths and horizontal scrolling.
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(QTableView* grid) : QWidget(grid), grid_(grid)
+    {
+        setObjectName(QStringLiteral("footer"));
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Button);
+        hide();
+    }
+
+    int rowHeight() const { return fontMetrics().height() + 6; }
+
+    void setText(int column, const QString& text)
+    {
+        if (text.isEmpty())
+            texts_.erase(column);
+        else
+            texts_[column] = text;
+        update();
+    }
+    QString text(int column) const
+    {
+        const auto it = texts_.find(column);
+        return it == texts_.end() ? QString() : it->second;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::ButtonText));
+        const QHeaderView* header = grid_->horizontalHeader();
+        // The strip starts where the viewport starts; sections are placed in viewport terms.
+        const int origin = grid_->viewport()->geometry().left() - geometry().left();
+        for (const auto& [column, text] : texts_) {
+            if (column >= header->count() || header->isSectionHidden(column)) continue;
+            const QRect cell(origin + header->sectionViewportPosition(column) + 3, 1,
+                             header->sectionSize(column) - 6, height() - 1);
+            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+    }
+
+private:
+    QTableView* grid_;
+    std::map<int, QString> texts_;
+};
 
 // --- QueryModel ------------------------------------------------------------------
 
@@ -21,26 +77,53 @@ void QueryModel::setQuery(db::Query* query)
     if (query_) query_->removeObserver(this);
     query_ = query;
     if (query_) query_->addObserver(this);
-    rows_ = query_ && query_->isActive() ? query_->recordCount() : 0;
-    columns_ = query_ && query_->isActive() ? query_->fieldCount() : 0;
-    currentRow_ = query_ && query_->isActive() ? query_->recNo() : -1;
+    readShape();
     endResetModel();
 }
 
-void QueryModel::queryEvent(db::Query& query, Event event)
+void QueryModel::setColumns(const std::vector<GridColumn>& columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    readShape();
+    endResetModel();
+}
+
+void QueryModel::readShape()
+{
+    const bool active = query_ && query_->isActive();
+    rows_ = active ? query_->recordCount() : 0;
+    currentRow_ = active ? query_->recNo() : -1;
+    fieldOf_.clear();
+    if (columns_.empty()) {
+        columnCount_ = active ? query_->fieldCount() : 0;
+        return;
+    }
+    columnCount_ = static_cast<int>(columns_.size());
+    for (const GridColumn& c : columns_) {
+        const db::Field* f = active ? query_->findField(c.field) : nullptr;
+        fieldOf_.push_back(f ? f->index() : -1);
+    }
+}
+
+int QueryModel::fieldIndex(int column) const
+{
+    if (!query_ || !query_->isActive() || column < 0 || column >= columnCount_) return -1;
+    return columns_.empty() ? column : fieldOf_[static_cast<size_t>(column)];
+}
+
+void QueryModel::queryEvent(db::Query&, Event event)
 {
     switch (event) {
     case Event::Opened:
     case Event::Closed:
         beginResetModel();
-        rows_ = query.isActive() ? query.recordCount() : 0;
-        columns_ = query.isActive() ? query.fieldCount() : 0;
-        currentRow_ = query.isActive() ? query.recNo() : -1;
+        readShape();
         endResetModel();
         break;
     case Event::Scrolled: {
         const int before = currentRow_;
-        currentRow_ = query.recNo();
+        currentRow_ = query_->recNo();
         if (before != currentRow_ && rows_ > 0) {
             if (before >= 0 && before < rows_) emit headerDataChanged(Qt::Vertical, before, before);
             emit headerDataChanged(Qt::Vertical, currentRow_, currentRow_);
@@ -51,20 +134,21 @@ void QueryModel::queryEvent(db::Query& query, Event event)
     case Event::Destroyed:
         beginResetModel();
         query_ = nullptr;
-        rows_ = columns_ = 0;
-        currentRow_ = -1;
+        readShape();
         endResetModel();
         break;
     }
 }
 
 int QueryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-int QueryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+int QueryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columnCount_; }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const
 {
-    if (!query_ || !index.isValid() || index.row() >= rows_ || index.column() >= columns_) return {};
-    const db::Field& f = query_->field(index.column());
+    if (!query_ || !index.isValid() || index.row() >= rows_) return {};
+    const int fi = fieldIndex(index.column());
+    if (fi < 0) return {};
+    const db::Field& f = query_->field(fi);
     switch (role) {
     case Qt::DisplayRole: return f.asStringAt(index.row());
     case Qt::TextAlignmentRole:
@@ -77,10 +161,14 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || !query_) return {};
-    if (orientation == Qt::Horizontal) return section < columns_ ? query_->field(section).name() : QVariant();
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= columnCount_) return {};
+        if (!columns_.empty()) return columns_[static_cast<size_t>(section)].caption;
+        return query_ ? query_->field(section).name() : QVariant();
+    }
     // The row cursor: an arrow at the query's current row.
-    return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
+    return query_ && section == currentRow_ ? QStringLiteral("\u25B6") : QString();
 }
 
 Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
@@ -90,7 +178,7 @@ Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
 
 // --- DbGrid ----------------------------------------------------------------------
 
-DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(this))
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(this)), footer_(new GridFooter(this))
 {
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -120,13 +208,64 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(this
                 });
     connect(model_, &QueryModel::queryScrolled, this, &DbGrid::followQuery);
     connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::afterReset);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
 }
 
 void DbGrid::setQuery(db::Query* query) { model_->setQuery(query); }
 
+void DbGrid::setColumns(const std::vector<GridColumn>& columns)
+{
+    model_->setColumns(columns);
+}
+
+void DbGrid::applyColumnWidths()
+{
+    const auto& columns = model_->columns();
+    if (columns.empty()) {
+        resizeColumnsToContents();
+        return;
+    }
+    QHeaderView* header = horizontalHeader();
+    const bool restToLast = columns.back().width == 0;
+    header->setStretchLastSection(restToLast);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        if (columns[i].width > 0)
+            setColumnWidth(column, columns[i].width);
+        else if (!(restToLast && i + 1 == columns.size()))
+            resizeColumnToContents(column);
+    }
+}
+
+void DbGrid::setFooterVisible(bool visible)
+{
+    footer_->setVisible(visible);
+    updateGeometries();
+}
+
+bool DbGrid::isFooterVisible() const { return !footer_->isHidden(); }
+
+void DbGrid::setFooterText(int column, const QString& text) { footer_->setText(column, text); }
+
+QString DbGrid::footerText(int column) const { return footer_->text(column); }
+
+QWidget* DbGrid::footer() const { return footer_; }
+
+void DbGrid::updateGeometries()
+{
+    QTableView::updateGeometries(); // places the headers and sets the top and left margins
+    if (footer_->isHidden()) return;
+    const QMargins m = viewportMargins();
+    const int tall = footer_->rowHeight();
+    if (m.bottom() != tall) setViewportMargins(m.left(), m.top(), m.right(), tall);
+    const QRect vp = viewport()->geometry();
+    footer_->setGeometry(vp.left() - m.left(), vp.bottom() + 1, vp.width() + m.left(), tall);
+}
+
 void DbGrid::afterReset()
 {
-    resizeColumnsToContents();
+    applyColumnWidths();
     db::Query* q = query();
     if (q && q->isActive() && model_->rowCount() > 0) followQuery(q->recNo());
 }
@@ -152,9 +291,8 @@ void DbGrid::setSelectedIndex(int column)
 
 QString DbGrid::fieldName(int column) const
 {
-    db::Query* q = query();
-    if (!q || !q->isActive() || column < 0 || column >= q->fieldCount()) return {};
-    return q->field(column).name();
+    const int f = model_->fieldIndex(column);
+    return f < 0 ? QString() : query()->field(f).name();
 }
 
 } // namespace ui

@@ -5,12 +5,23 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <vector>
+
 namespace ui {
 
+// One column of a grid with a fixed set of columns: the field it shows (by name,
+// letter case ignored), its title, and its width in pixels (0: as wide as its
+// contents, or the rest of the grid when it is the last column).
+struct GridColumn {
+    QString field;
+    QString caption;
+    int width = 0;
+};
+
 // A read-only table model over the rows of a query: one column per field in result
-// order, titled by the field name, texts as the database layer shows them (numbers
-// right-aligned), and an arrow in the row header at the query's current row. It
-// follows the query: opening, closing and reopening reset it.
+// order, titled by the field name (or the columns set with setColumns), texts as the
+// database layer shows them (numbers right-aligned), and an arrow in the row header at
+// the query's current row. It follows the query: opening, closing and reopening reset it.
 class QueryModel : public QAbstractTableModel, private db::QueryObserver {
     Q_OBJECT
 public:
@@ -20,6 +31,13 @@ public:
     // The query shown (not owned; nullptr for none).
     void setQuery(db::Query* query);
     db::Query* query() const { return query_; }
+
+    // Shows these columns instead of every field; a field the query lacks shows empty
+    // cells. An empty list goes back to every field.
+    void setColumns(const std::vector<GridColumn>& columns);
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    // Index in the query of the field a column shows; -1 when there is none.
+    int fieldIndex(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,17 +51,24 @@ signals:
 
 private:
     void queryEvent(db::Query& query, Event event) override;
+    // Re-reads the shape of the query's result.
+    void readShape();
 
     db::Query* query_ = nullptr;
+    std::vector<GridColumn> columns_;
+    std::vector<int> fieldOf_; // query field index of each defined column
     int rows_ = 0;
-    int columns_ = 0;
+    int columnCount_ = 0;
     int currentRow_ = -1;
 };
+
+class GridFooter;
 
 // The data-aware grid: shows a query through a QueryModel, read-only, with bold
 // column titles. The current row is the query's current row both ways; the current
 // column is the grid's selected index. A click on a column title is reported, not
-// acted on.
+// acted on. An optional footer row under the rows shows a text under any column
+// (summaries that the window computes).
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -52,6 +77,17 @@ public:
     void setQuery(db::Query* query);
     db::Query* query() const { return model_->query(); }
     QueryModel* queryModel() const { return model_; }
+
+    // A fixed set of columns with their titles and widths (see GridColumn).
+    void setColumns(const std::vector<GridColumn>& columns);
+
+    // The footer row: hidden until shown; its texts stay until changed.
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const;
+    void setFooterText(int column, const QString& text);
+    QString footerText(int column) const;
+    // The footer's strip, for tests and painting.
+    QWidget* footer() const;
 
     // The current column (0 when there is none).
     int selectedIndex() const;
@@ -62,11 +98,16 @@ public:
 signals:
     void titleClicked(int column);
 
+protected:
+    void updateGeometries() override;
+
 private:
     void followQuery(int row);
     void afterReset();
+    void applyColumnWidths();
 
     QueryModel* model_;
+    GridFooter* footer_;
     bool moving_ = false;
 };
 

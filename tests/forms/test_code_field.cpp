@@ -47,12 +47,7 @@ protected:
         s.invalidMessage = QStringLiteral("Cliente inválido ou não cadastrado.");
         s.describe = [this](const TNumEdit& field) -> std::optional<QString> {
             ++asked;
-            db::Query q(QStringLiteral("Data_Base"));
-            q.setSql(QStringLiteral("select nome from public.amostra where codigo = :codigo"));
-            q.param(QStringLiteral("codigo")).setFloat(static_cast<double>(field.Value()));
-            q.open();
-            if (q.isEmpty()) return std::nullopt;
-            return q.fieldByName(QStringLiteral("nome")).asString();
+            return amostraNome(static_cast<double>(field.Value()));
         };
         s.lookup = [this] {
             ++lookups;

@@ -1,6 +1,10 @@
 // The library's life in-process: start-up, DBSync, the report entry point with its clock
 // check, connections of its own, LibExit.
 #include "data/RotinasBanco.h"
+#include "errors/U_Erro.h"
+#include "platform/ui/Guard.h"
+#include "errors/U_Erro.h"
+#include "platform/ui/Guard.h"
 #include "data/U_Datamodule_Library.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
@@ -16,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -193,11 +198,34 @@ TEST_F(HostTest, ModelessOpensWhateverTheClockAndLeavesOneWindowPerCall)
     EXPECT_EQ(reportWindows(), 0);
 }
 
+TEST_F(HostTest, ErrorsGoToTheErrorBoxBeforeDBSyncAndToTheErrorWindowAfter)
+{
+    {
+        ui::MessageRecorder messages;
+        ui::guard([] { throw std::runtime_error("falha antes do DBSync"); });
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].kind, ui::MessageKind::Error);
+        EXPECT_EQ(messages.messages()[0].text, QStringLiteral("falha antes do DBSync"));
+        ui::guard([] { ui::silentAbort(); });
+        EXPECT_EQ(messages.messages().size(), 1u); // the silent abort shows nothing
+    }
+    Biblioteca::instancia().DBSync(host_);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (F_Erro->isVisible()) shown = F_Erro->Memo1->toPlainText();
+        F_Erro->close();
+    });
+    ui::guard([] { DataModule_Library->SetEmpresa(77); }); // the server refuses company 77
+    EXPECT_EQ(shown, QStringLiteral("Empresa 77 não cadastrada."));
+    EXPECT_TRUE(F_Erro->sMensagemTecnica.contains(QStringLiteral("77")));
+}
+
 TEST_F(HostTest, StartUpMakesTheSharedObjectsAndLibExitFreesThemOnce)
 {
     ASSERT_NE(F_PesquisaGlobal5, nullptr);
     ASSERT_NE(F_PesquisaGlobal2, nullptr);
     ASSERT_NE(F_PesquisaGlobal, nullptr);
+    ASSERT_NE(F_Erro, nullptr);
     ASSERT_NE(DataModule_Library, nullptr);
     EXPECT_FALSE(F_PesquisaGlobal5->isVisible());
     EXPECT_EQ(DataModule_Library->objectName(), QStringLiteral("DataModule_Library"));
@@ -206,6 +234,8 @@ TEST_F(HostTest, StartUpMakesTheSharedObjectsAndLibExitFreesThemOnce)
     EXPECT_EQ(F_PesquisaGlobal5, nullptr);
     EXPECT_EQ(F_PesquisaGlobal2, nullptr);
     EXPECT_EQ(F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_EQ(F_Erro, nullptr);
     EXPECT_EQ(DataModule_Library, nullptr);
     Biblioteca::instancia().LibExit();
     EXPECT_EQ(DataModule_Library, nullptr);

@@ -4,6 +4,7 @@
 #include "platform/report/Document.h"
 #include "tests/platform/report/QtPrinters.h"
 #include "tests/platform/report/SampleReport.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -25,16 +26,8 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// One text per page, as pdftotext lays it out.
-QStringList pdfPages(const QString& file)
-{
-    QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
-                            .split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    return pages;
-}
-
-QString workFile(const char* name) { return QString::fromStdString(testsupport::workDir()) + QLatin1Char('/') + name; }
+using testsupport::pdfPages;
+using testsupport::workFile;
 
 // The line of a page's text that holds a piece of text.
 QString lineWith(const QString& page, const QString& piece)

@@ -201,6 +201,24 @@ TEST_F(TranslatedOnServer, BlocksCallProceduresAndRunDml)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM TRF.REGISTRO")), "0");
 }
 
+// ora.to_char is inlined whatever its argument, and a subquery passed to it runs once
+// per row: a body naming its argument several times was run as a function call per
+// row, or inlined with the subquery repeated (twice the analytic report's run time).
+TEST_F(TranslatedOnServer, NumberTextIsInlinedAndRunsItsArgumentOnce)
+{
+    Database native(QStringLiteral("Nativo"), Dialect::PostgreSQL);
+    native.setHandle(conn_);
+    Query q(native);
+    q.setSql(QStringLiteral("explain (verbose, costs off) select ora.to_char(t.n) from (select (select max(x.valor)"
+                            " from trf.cte x where x.id_cte = c.id_cte) n from trf.cte c) t"));
+    q.open();
+    QString output; // the first Output line: the select list as the planner left it
+    for (q.first(); !q.eof() && output.isEmpty(); q.next())
+        if (q.field(0).asString().trimmed().startsWith(QLatin1String("Output:"))) output = q.field(0).asString();
+    EXPECT_FALSE(output.contains(QLatin1String("ora.to_char"))) << output.toStdString();
+    EXPECT_EQ(output.count(QLatin1String("SubPlan 1")), 1) << output.toStdString();
+}
+
 TEST_F(TranslatedOnServer, UserAndSysdate)
 {
     Query q(*database_);

@@ -104,4 +104,68 @@ TEST_F(DbGridTest, FollowsTheQueryThroughCloseReopenAndDestruction)
     EXPECT_EQ(grid->model()->rowCount(), 0);
 }
 
+TEST_F(DbGridTest, FixedColumnsShowTheirFieldsTitlesAndWidths)
+{
+    grid->setColumns({{QStringLiteral("VALOR"), QStringLiteral("Valor"), 90},
+                      {QStringLiteral("falta"), QStringLiteral("Falta"), 50},
+                      {QStringLiteral("nome"), QStringLiteral("Nome"), 0}});
+    QAbstractItemModel* m = grid->model();
+    ASSERT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Valor"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("30,5"));
+    EXPECT_EQ(cell(0, 1), QString()); // a field the query lacks
+    EXPECT_EQ(cell(0, 2), QStringLiteral("Carla"));
+    EXPECT_EQ(grid->fieldName(0), QStringLiteral("valor"));
+    EXPECT_EQ(grid->fieldName(1), QString());
+    EXPECT_EQ(grid->columnWidth(0), 90);
+    EXPECT_EQ(grid->columnWidth(1), 50);
+    // The last column takes the rest of the width.
+    QHeaderView* h = grid->horizontalHeader();
+    EXPECT_EQ(h->sectionViewportPosition(2) + h->sectionSize(2), grid->viewport()->width());
+
+    // Widths and titles survive a reopen; the titles stay while the query is closed.
+    grid->setColumnWidth(0, 120);
+    query->close();
+    EXPECT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    query->open();
+    EXPECT_EQ(grid->columnWidth(0), 90);
+    EXPECT_EQ(cell(3, 2), QStringLiteral("Ana"));
+}
+
+TEST_F(DbGridTest, TheFooterRowSitsUnderTheRowsAndFollowsItsColumn)
+{
+    EXPECT_FALSE(grid->isFooterVisible());
+    const int viewportHeight = grid->viewport()->height();
+    grid->setFooterVisible(true);
+    grid->setFooterText(1, QStringLiteral("Total: 4"));
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("Total: 4"));
+    EXPECT_EQ(grid->footerText(0), QString());
+    QWidget* footer = grid->footer();
+    ASSERT_TRUE(footer->isVisible());
+    // Under the rows: the viewport gave up the footer's height, and the footer starts
+    // where the viewport ends.
+    EXPECT_EQ(grid->viewport()->height(), viewportHeight - footer->height());
+    EXPECT_EQ(footer->geometry().top(), grid->viewport()->geometry().bottom() + 1);
+
+    // The text is painted under its column: dark pixels there, none under column 0.
+    auto inkIn = [&](int column) {
+        const QImage shot = footer->grab().toImage();
+        QHeaderView* h = grid->horizontalHeader();
+        const int origin = grid->viewport()->geometry().left() - footer->geometry().left();
+        const int from = origin + h->sectionViewportPosition(column);
+        int dark = 0;
+        for (int x = std::max(from, 0); x < std::min(from + h->sectionSize(column), shot.width()); ++x)
+            for (int y = 2; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) < 100) ++dark;
+        return dark;
+    };
+    EXPECT_GT(inkIn(1), 0);
+    EXPECT_EQ(inkIn(0), 0);
+    grid->setColumnWidth(0, grid->columnWidth(0) + 40); // column 1 moves; its text follows
+    EXPECT_GT(inkIn(1), 0);
+    EXPECT_EQ(inkIn(0), 0);
+}
+
 } // namespace

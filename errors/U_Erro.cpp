@@ -1,0 +1,259 @@
+#include "errors/U_Erro.h"
+
+#include "data/RotinasBanco.h"
+#include "errors/Segredos.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
+#include "reports/inconsistency/U_ProcessarContabilizacaoInconsistencia.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+#include <memory>
+
+TF_Erro* F_Erro = nullptr;
+
+namespace erros {
+
+QString textoInformacoesTecnicas(const QString& exibida, const QString& tecnica)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QStringList entradas = {
+        QStringLiteral("****** Mensagem Exibida ******"),
+        QString(exibida).replace(QLatin1Char('\n'), crlf),
+        QString(),
+        QStringLiteral("****** Mensagem Técnica ******"),
+        tecnica,
+    };
+    QString texto;
+    for (const QString& e : entradas) texto += e + crlf;
+    return texto;
+}
+
+bool ehErroContabilizacao(const QString& mensagem)
+{
+    return mensagem.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive);
+}
+
+} // namespace erros
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+// Line breaks of any kind as the message control keeps them (one per line).
+QString linhasDoMemo(const QString& texto)
+{
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+    return texto.split(quebra).join(QLatin1Char('\n'));
+}
+
+// The background: white with a soft band along the left and a thin frame, since the
+// window has no border of its own.
+QPixmap fundo(const QSize& size)
+{
+    QPixmap p(size);
+    p.fill(Qt::white);
+    QPainter painter(&p);
+    QLinearGradient band(0, 0, 150, 0);
+    band.setColorAt(0, QColor(214, 226, 246));
+    band.setColorAt(1, Qt::white);
+    painter.fillRect(0, 0, 150, size.height(), band);
+    painter.setPen(QColor(120, 140, 190));
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    return p;
+}
+
+// The statements of the inconsistency path, each one line joined from its pieces.
+QString sqlGravaInconsistencia()
+{
+    return QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
+           + QStringLiteral("END;");
+}
+
+QString sqlZeraInconsistencia()
+{
+    return QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+           + QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
+}
+
+void executa(const QString& sql)
+{
+    db::Query q(rotinas::kDataBase);
+    q.addLine(sql);
+    q.execSql();
+}
+
+} // namespace
+
+TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Erro"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(479, 208);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 479, 208);
+    Image1->setPixmap(fundo(Image1->size()));
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(164, 14, 53, 57);
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->setAttribute(Qt::WA_TranslucentBackground);
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(159, 71, 305, 90);
+    Memo1->setReadOnly(true);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setFocusPolicy(Qt::StrongFocus);
+    QPalette memo = Memo1->palette();
+    memo.setColor(QPalette::Text, kNavy);
+    memo.setColor(QPalette::Base, Qt::white);
+    Memo1->setPalette(memo);
+    Memo1->setPlainText(QString()); // one empty line
+
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(270, 169, 100, 25);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    QFont bold = SpeedButton1->font();
+    bold.setBold(true);
+    SpeedButton1->setFont(bold);
+    QPalette button = SpeedButton1->palette();
+    button.setColor(QPalette::ButtonText, kNavy);
+    SpeedButton1->setPalette(button);
+    ui::connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
+    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    Fechar1 = PopupMenu1->addAction(QString());
+    Fechar1->setObjectName(QStringLiteral("Fechar1"));
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    // The menu belongs to the message, which has the focus: Enter there closes the window.
+    Fechar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Memo1->addAction(Fechar1);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui::connect(Memo1, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& pos) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(pos)); });
+    ui::connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+                [this] { Copiarinformaestcnicas1Click(Copiarinformaestcnicas1); });
+    ui::connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(Fechar1); });
+
+    setFocusProxy(Memo1);
+    retranslateUi();
+}
+
+TF_Erro::~TF_Erro() = default;
+
+void TF_Erro::retranslateUi()
+{
+    setWindowTitle(tr("Mensagem"));
+    SpeedButton1->setText(tr("&OK"));
+    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
+    Fechar1->setText(tr("Fechar"));
+}
+
+void TF_Erro::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) ui::guard([this] { retranslateUi(); });
+    QDialog::changeEvent(event);
+}
+
+void TF_Erro::Translate(QObject*, const std::exception& error)
+{
+    const QString bruta = ui::errorText(error);
+    if (erros::ehErroContabilizacao(bruta)) {
+        ProcessaInconsistencias();
+        return;
+    }
+    // Passwords never travel on: not to the server, not to the screen, not to the clipboard.
+    const QStringList segredos = erros::segredosConhecidos();
+    sMensagemTecnica = erros::removeSegredos(bruta, segredos);
+
+    QString mensagem;
+    {
+        auto q = std::make_unique<db::Query>(rotinas::kDataBase);
+        q->addLine(QStringLiteral("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+        q->param(QStringLiteral("1")).setString(sMensagemTecnica);
+        q->open();
+        mensagem = q->fieldByName(QStringLiteral("mensagem")).asString();
+    }
+    Memo1->setPlainText(linhasDoMemo(erros::removeSegredos(mensagem, segredos)));
+    Memo1->moveCursor(QTextCursor::Start);
+
+    centraNaTela();
+    show();
+    raise();
+    activateWindow(); // the message takes the keys (Enter closes) at once
+    Memo1->setFocus();
+    exec();
+}
+
+void TF_Erro::centraNaTela()
+{
+    const QWidget* ativa = QApplication::activeWindow();
+    QScreen* tela = ativa && ativa != this ? ativa->screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    QRect r = rect();
+    r.moveCenter(tela->availableGeometry().center());
+    move(r.topLeft());
+}
+
+void TF_Erro::SpeedButton1Click(QObject*) { done(QDialog::Accepted); }
+
+void TF_Erro::Copiarinformaestcnicas1Click(QObject*)
+{
+    QGuiApplication::clipboard()->setText(erros::textoInformacoesTecnicas(Memo1->toPlainText(), sMensagemTecnica));
+}
+
+void TF_Erro::ProcessaInconsistencias()
+{
+    executa(sqlGravaInconsistencia());
+    std::exception_ptr falha;
+    try {
+        auto janela = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>();
+        janela->Q_Inconsistencia->close();
+        janela->Q_Inconsistencia->open();
+        if (!janela->Q_Inconsistencia->isEmpty()) janela->exec();
+        // Released here, before the state is cleared.
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    executa(sqlZeraInconsistencia());
+    if (falha) std::rethrow_exception(falha);
+}
+
+void InstalaTranslate()
+{
+    ui::setErrorHandler([](const std::exception& error) {
+        if (F_Erro)
+            F_Erro->Translate(nullptr, error);
+        else
+            ui::showErrorBox(error);
+    });
+}

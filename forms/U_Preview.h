@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TNumEdit;
+
+namespace report {
+class Report;
+class ReportViewer;
+} // namespace report
+
+// The report preview window ("Visualização"): the report's pages in the page viewer,
+// with print and close buttons, page navigation through the page-number field, a zoom
+// list, a status line, keyboard scrolling and a context menu with shortcuts.
+//
+// The caller sets the report's device to the screen, creates the window, runs Execute
+// and releases the window. The report is generated when the page-number field is first
+// entered after the window is shown (the field takes the focus as the window opens).
+class TF_Preview : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Preview(QWidget* parent = nullptr);
+    ~TF_Preview() override;
+
+    // Binds the viewer to the report and shows the window modally, maximised; returns
+    // when the window closes.
+    void Execute(report::Report* report);
+
+    report::ReportViewer* ppViewer1;
+    QFrame* Panel1;
+    QLabel* L_Status;
+    QToolBar* ToolBar1;
+    QToolButton* B_Sair;
+    QToolButton* B_Imprime;
+    QFrame* Panel4;
+    QFrame* Panel2;
+    QLabel* Label2;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    TNumEdit* NumEdit1;
+    QToolButton* SpeedButton5;
+    QToolButton* SpeedButton6;
+    QFrame* Panel3;
+    QLabel* Label3;
+    QComboBox* AdrockComboBox1;
+    QMenu* PopupMenu1;
+    QAction* Imprime1;
+    QAction* Irparapgina1;
+    QAction* Zoom1;
+    QAction* Sair1;
+
+    // True once the report was generated into the viewer since the window was shown.
+    bool executed() const { return Executed; }
+
+protected:
+    void FormShow(QObject* sender);
+    void ppViewer1PageChange(QObject* sender);
+    void ppViewer1StatusChange(QObject* sender);
+    void NumEdit1Enter(QObject* sender);
+    void NumEdit1Exit(QObject* sender);
+    void NumEdit1KeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
+    void AdrockComboBox1Change(QObject* sender);
+    void SpeedButton3Click(QObject* sender);
+    void SpeedButton4Click(QObject* sender);
+    void SpeedButton5Click(QObject* sender);
+    void SpeedButton6Click(QObject* sender);
+    void B_ImprimeClick(QObject* sender);
+    void B_SairClick(QObject* sender);
+    void Imprime1Click(QObject* sender);
+    void Sair1Click(QObject* sender);
+    void Irparapgina1Click(QObject* sender);
+    void Zoom1Click(QObject* sender);
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar();
+    void buildMenu();
+
+    bool Executed = false;
+};

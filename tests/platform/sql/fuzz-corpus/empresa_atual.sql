@@ -1,1 +1,0 @@
-select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual

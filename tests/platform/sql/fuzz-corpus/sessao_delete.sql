@@ -1,1 +1,0 @@
-delete korva.korva_session where name like '*BDE*%'

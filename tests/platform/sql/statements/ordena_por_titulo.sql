@@ -1,0 +1,2 @@
+SELECT E.CODIGO_ENTIDADE "Código", E.NOME "Nome" FROM KORVA_VEN.ENTIDADE E 
+ where UPPER(E.NOME) LIKE :WordSearch order by "Nome" ASC /* ORDER ASC */
