@@ -13,6 +13,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QRectF>
 #include <QRegularExpression>
 
@@ -48,6 +49,17 @@ std::vector<Texto> textos(const Document& d, int pagina)
         out.push_back({QRectF(x, report::toMm(p.y), largura, report::toMm(p.h)), p.text});
     }
     return out;
+}
+
+// The first line of a page's text, blanks squeezed, that holds a piece (or that begins
+// with it); empty when none does.
+QString linhaCom(const QString& pagina, const QString& trecho, bool noInicio = false)
+{
+    for (const QString& linha : pagina.split(QLatin1Char('\n'))) {
+        const QString l = linha.simplified();
+        if (noInicio ? l.startsWith(trecho) : l.contains(trecho)) return l;
+    }
+    return {};
 }
 
 int contagem(const QString& texto, const QString& trecho) { return static_cast<int>(texto.count(trecho)); }
@@ -206,6 +218,156 @@ TEST_F(LayoutsGerador, OneDriverPerPageStartsEveryDriverOnANewPageAndOnlyWithThe
     // Every driver once either way, on more pages with the option.
     EXPECT_EQ(std::accumulate(com.begin(), com.end(), 0), std::accumulate(sem.begin(), sem.end(), 0));
     EXPECT_GT(com.size(), sem.size());
+}
+
+// --- the hand-checked fixture (March 2024) ---------------------------------------------
+
+class LayoutsFixture : public ::testing::Test {
+protected:
+    LayoutsFixture() : sessao_(testsupport::database("comissao_schema", {"tests/reports/commission/fixtures/comissao.sql"})) {}
+
+    QStringList imprime(int modo, const FiltrosComissao& f, const QString& arquivo)
+    {
+        return paginasPdf(prepara(rel_, modo, f), arquivo);
+    }
+
+    Sessao sessao_;
+    RelatorioComissao rel_{QStringLiteral("Data_Base")};
+    const FiltrosComissao marco_ = periodo(QDate(2024, 3, 1), QDate(2024, 3, 31));
+};
+
+TEST_F(LayoutsFixture, AnalyticReportPrintsEveryFigureOfTheMonth)
+{
+    const QStringList paginas = imprime(comissao::Analitico, marco_, QStringLiteral("analitico.pdf"));
+    ASSERT_EQ(paginas.size(), 2);
+    const QString tudo = paginas.join(QLatin1Char('\n'));
+    for (int i = 0; i < paginas.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QString& p = paginas[i];
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Relatório")), QStringLiteral("Relatório de Faturamento Liquido para Comissão (Analítico)"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Empresa:")), QStringLiteral("Empresa: 0 - Todas Documento Base igual CTE"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Período:")), QStringLiteral("Período: 01/03/2024 à 31/03/2024 - Por Emissão"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Cliente:")), QStringLiteral("Cliente: 0 - Todos"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Viagem:")), QStringLiteral("Viagem: 0 - TODOS"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("CTe:")), QStringLiteral("CTe: 0 - TODOS"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Veículo:")), QStringLiteral("Veículo: 0 - Todos"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("TRA072")), QStringLiteral("TRA072"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Prestação")),
+                  QStringLiteral("Prestação Emissão Data Saída Chegada Viagem Documento Veículo Origem Expedidor Destino "
+                                 "Recebedor Produto Peso Bruto Peso Liq. Receita Bruta Dedução % Comissão"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Usuário:")),
+                  QStringLiteral("Usuário: POSTGRES Emissão: 02/04/2024 8:05 Página %1 de 2").arg(i + 1));
+    }
+
+    // Lines of Ana's first trip: dates without their time, weights with three decimals,
+    // money with two; the fall-backs of the party names; a missing net weight prints blank.
+    EXPECT_EQ(linhaCom(tudo, QStringLiteral("5001")),
+              QStringLiteral("05/03/2024 04/03/2024 04/03/2024 08/03/2024 10 5001 ABC-1234 Cachoeiro de Itapemi "
+                             "REMETENTE ALFA LTDA Vitória/ES DESTINATARIO BETA SA SOJA EM GRAOS 30.000,000 29.850,500 "
+                             "1.200,00 12,50 10,00 100,00"));
+    EXPECT_EQ(linhaCom(tudo, QStringLiteral("5002")),
+              QStringLiteral("06/03/2024 04/03/2024 04/03/2024 08/03/2024 10 5002 ABC-1234 Vitória/ES EXPEDIDOR GAMA LTDA "
+                             "Serra/ RECEBEDOR DELTA ME MILHO 25.000,000 25.000,000 900,00 0,00 9,50 76,00"));
+    EXPECT_EQ(linhaCom(tudo, QStringLiteral("5010")),
+              QStringLiteral("16/03/2024 15/03/2024 15/03/2024 18/03/2024 11 5010 GHI1J23 Cachoeiro de Itapemi "
+                             "REMETENTE ALFA LTDA Cachoeiro de Itapemi/ RECEBEDOR DELTA ME FARELO DE SOJA 0,000 610,00 "
+                             "0,00 12,00 66,67"));
+    EXPECT_EQ(linhaCom(tudo, QStringLiteral("Motorista: 5 - ANA")),
+              QStringLiteral("Motorista: 5 - ANA BASE CNH: 01234567890 Data Validade: 30/06/2025"));
+
+    // The bonus under each trip that has one (trip 10 of Ana: consumption, average
+    // bonus, net billing, bonus); seven trips have one, Iris's trip 90 (bonus 0.00) not.
+    EXPECT_EQ(contagem(tudo, QStringLiteral("Valor Gratificação")), 7);
+    EXPECT_EQ(linhaCom(tudo, QStringLiteral("9.000,00")), QStringLiteral("35,50 % 2,50 % 9.000,00 225,00"));
+    const QString depoisDe5901 = tudo.mid(tudo.indexOf(QStringLiteral("5901"))).section(QLatin1Char('\n'), 1, 2);
+    EXPECT_FALSE(depoisDe5901.contains(QStringLiteral("Consumo"))) << depoisDe5901.toStdString();
+
+    // Each driver's totals: the bonus printed under the driver's trips, then weights,
+    // freight, deduction, the driver's percentage and commission.
+    const struct {
+        const char* motorista;
+        const char* totais;
+    } motoristas[] = {
+        {"16 - BRUNO", "0,00 2.000,000 1.980,000 350,00 0,00 0,00 30,00"},
+        {"27 - CARLA", "100,00 2.000,000 1.980,000 1.200,00 5,00 10,00 120,00"},
+        {"38 - DIRCEU", "0,00 1.000,000 990,000 100,00 0,00 10,00 10,00"},
+        {"49 - EDSON", "0,00 3.000,000 2.970,000 1.800,50 0,00 10,03 185,55"},
+        {"5 - ANA", "225,00 55.000,000 54.850,500 2.710,00 12,50 10,30 242,67"},
+        {"60 - FABIO", "150,00 2.000,000 1.980,000 1.000,00 4,00 9,70 97,00"},
+        {"71 - GILDA", "180,00 2.000,000 1.980,000 600,00 0,00 10,00 60,00"},
+        {"82 - HELIO", "0,00 3.000,000 2.970,000 450,00 0,00 10,00 45,00"},
+        {"93 - IRIS", "55,55 2.000,000 1.980,000 300,00 0,00 11,33 34,00"},
+    };
+    const QRegularExpression totais(QStringLiteral("^[0-9.,]+ [0-9.,]+ [0-9.,]+ [0-9.,]+ [0-9.,]+ [0-9.,]+ [0-9.,]+$"));
+    QStringList linhasDeTotais;
+    for (const QString& linha : tudo.split(QLatin1Char('\n')))
+        if (totais.match(linha.simplified()).hasMatch()) linhasDeTotais << linha.simplified();
+    QStringList esperadas;
+    for (const auto& m : motoristas) esperadas << QString::fromUtf8(m.totais);
+    EXPECT_EQ(linhasDeTotais, esperadas);
+
+    // The grand totals: the bonus from its own statement (780,55) counts trip 82, which
+    // pays no commission, so it is more than the drivers' 710,55.
+    EXPECT_EQ(linhaCom(paginas[1], QStringLiteral("TOTAL "), true),
+              QStringLiteral("TOTAL Gratificação: 780,55 72.000,00 71.680,50 8.510,50 21,50 824,22"));
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("TOTAL")));
+}
+
+TEST_F(LayoutsFixture, HeadersDescribeEveryFilter)
+{
+    FiltrosComissao um = marco_;
+    um.empresa = 1;
+    um.cliente = 1;
+    um.motorista = 5;
+    um.veiculo = 501;
+    um.cte = 101;
+    um.viagem = 10;
+    for (int modo : {comissao::Analitico, comissao::Sintetico}) {
+        SCOPED_TRACE(modo);
+        const QStringList paginas = imprime(modo, um, QStringLiteral("filtros.pdf"));
+        ASSERT_EQ(paginas.size(), 1);
+        const QString& p = paginas[0];
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Empresa:")),
+                  QStringLiteral("Empresa: 01 - TRANSPORTES ALFA LTDA Documento Base igual CTE"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Cliente:")), QStringLiteral("Cliente: 1 - REMETENTE ALFA LTDA"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Viagem:")), QStringLiteral("Viagem: 10 - 5 - ANA BASE"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("CTe:")), QStringLiteral("CTe: 101"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Motorista: 5 - 5")), QStringLiteral("Motorista: 5 - 5 - ANA BASE"));
+        EXPECT_EQ(linhaCom(p, QStringLiteral("Veículo:")), QStringLiteral("Veículo: 501 - CAVALO SCANIA R440"));
+    }
+}
+
+TEST_F(LayoutsFixture, SyntheticReportPrintsALinePerDriverAndCompanyAndTheTotals)
+{
+    const QStringList paginas = imprime(comissao::Sintetico, marco_, QStringLiteral("sintetico.pdf"));
+    ASSERT_EQ(paginas.size(), 1);
+    const QString& p = paginas[0];
+    EXPECT_EQ(linhaCom(p, QStringLiteral("Relatório")), QStringLiteral("Relatório de Faturamento Liquido para Comissão (Sintético)"));
+    EXPECT_EQ(linhaCom(p, QStringLiteral("Viagem:")), QStringLiteral("Viagem: 0 - Todos"));
+    EXPECT_EQ(linhaCom(p, QStringLiteral("CTe:")), QStringLiteral("CTe: 0 - Todos"));
+    EXPECT_EQ(linhaCom(p, QStringLiteral("Número de Viagens")),
+              QStringLiteral("Motorista Número de Viagens Receita Bruta Deduções Base Cálculo Total Comissão "
+                             "Faturamento Líquido Gratificação Média"));
+    QStringList corpo;
+    for (const QString& linha : p.split(QLatin1Char('\n')))
+        if (QRegularExpression(QStringLiteral("^[0-9]+ - ")).match(linha.simplified()).hasMatch()) corpo << linha.simplified();
+    // driver, trips, freight, deductions, base, commission, net billing, average bonus;
+    // Carla once per company.
+    EXPECT_EQ(corpo, QStringList({
+                         "16 - BRUNO ZERO 2 350,00 0,00 0,00 30,00 1.500,00 0,00",
+                         "27 - CARLA DUAS EMPRESAS 1 500,00 5,00 500,00 50,00 2.000,00 40,00",
+                         "27 - CARLA DUAS EMPRESAS 1 700,00 0,00 700,00 70,00 3.000,00 60,00",
+                         "38 - DIRCEU DATAS 1 100,00 0,00 100,00 10,00 1.000,00 0,00",
+                         "49 - EDSON FRETE 3 1.800,50 0,00 1.850,50 185,55 1.700,00 0,00",
+                         "5 - ANA BASE 3 2.710,00 12,50 2.355,55 242,67 13.000,00 225,00",
+                         "60 - FABIO VIAGEM 2 1.000,00 4,00 1.000,00 97,00 5.000,00 150,00",
+                         "71 - GILDA IGUAIS 2 600,00 0,00 600,00 60,00 6.000,00 180,00",
+                         "82 - HELIO EXCLUIDOS 3 450,00 0,00 450,00 45,00 800,00 0,00",
+                         "93 - IRIS GRATIFICACAO 2 300,00 0,00 300,00 34,00 3.000,00 55,55",
+                     }));
+    EXPECT_EQ(linhaCom(p, QStringLiteral("Total "), true),
+              QStringLiteral("Total 20 8.510,50 21,50 7.856,05 824,22 37.000,00 710,55"));
+    EXPECT_EQ(linhaCom(p, QStringLiteral("Usuário:")), QStringLiteral("Usuário: POSTGRES Emissão: 02/04/2024 8:05 Página 1 de 1"));
 }
 
 } // namespace
