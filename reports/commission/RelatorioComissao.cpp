@@ -7,7 +7,32 @@
 #include "platform/report/Report.h"
 #include "reports/commission/LayoutsComissao.h"
 
+#include <functional>
+
 namespace comissao {
+
+namespace {
+
+// Q_Gratificacao as the trip's sub-report reads it: brought to the trip of the analytic
+// line when the sub-report starts, so that moving over the lines (and back and forth
+// over a trip's last line for its footer) runs no statement.
+class PipelineGratificacao : public report::QueryPipeline {
+public:
+    PipelineGratificacao(db::Query& gratificacao, std::function<void()> atualiza)
+        : QueryPipeline(gratificacao), atualiza_(std::move(atualiza))
+    {
+    }
+    void first() override
+    {
+        atualiza_();
+        QueryPipeline::first();
+    }
+
+private:
+    std::function<void()> atualiza_;
+};
+
+} // namespace
 
 RelatorioComissao::RelatorioComissao(const QString& database)
     : QryRelatorioFaturamento(std::make_unique<db::Query>(database)),
@@ -16,7 +41,7 @@ RelatorioComissao::RelatorioComissao(const QString& database)
       Qry_TotalGratificacao(std::make_unique<db::Query>(database)),
       pplRelatorio(std::make_unique<report::QueryPipeline>(*QryRelatorioFaturamento)),
       pplRelatorioSintetico(std::make_unique<report::QueryPipeline>(*qryRelatorioSintetico)),
-      ppDBGratificacao(std::make_unique<report::QueryPipeline>(*Q_Gratificacao)),
+      ppDBGratificacao(std::make_unique<PipelineGratificacao>(*Q_Gratificacao, [this] { abreGratificacao(); })),
       ppDBTotalGratificacao(std::make_unique<report::QueryPipeline>(*Qry_TotalGratificacao)),
       ppRelatorio(std::make_unique<report::Report>()),
       ppRelarorioSintetico(std::make_unique<report::Report>())
@@ -25,6 +50,7 @@ RelatorioComissao::RelatorioComissao(const QString& database)
     qryRelatorioSintetico->setSql(textoRelatorioSintetico());
     Q_Gratificacao->setSql(textoGratificacao());
     Qry_TotalGratificacao->setSql(textoTotalGratificacao());
+    QryRelatorioFaturamento->setAfterOpen([this](db::Query& q) { QryRelatorioFaturamentoAfterOpen(q); });
     QryRelatorioFaturamento->setAfterScroll([this](db::Query& q) { QryRelatorioFaturamentoAfterScroll(q); });
 
     defineRelatorioAnalitico(*ppRelatorio, *pplRelatorio, *ppDBGratificacao, *ppDBTotalGratificacao);
@@ -105,9 +131,24 @@ void RelatorioComissao::ppGroupFooterBand1BeforePrint()
 
 void RelatorioComissao::ppGroupFooterBand1AfterPrint() { v_total_gratificacao = 0; }
 
-void RelatorioComissao::QryRelatorioFaturamentoAfterScroll(db::Query& relatorio)
+void RelatorioComissao::QryRelatorioFaturamentoAfterOpen(db::Query&)
 {
-    vinculaViagem(*Q_Gratificacao, relatorio);
+    // A new result: its trips' bonus is read afresh.
+    Q_Gratificacao->close();
+    gratificacaoEmDia_ = false;
+}
+
+void RelatorioComissao::QryRelatorioFaturamentoAfterScroll(db::Query&) { gratificacaoEmDia_ = false; }
+
+void RelatorioComissao::abreGratificacao()
+{
+    if (gratificacaoEmDia_) return;
+    gratificacaoEmDia_ = true;
+    const db::Field* viagem = QryRelatorioFaturamento->findField(QStringLiteral("ID_CTE_VIAGEM"));
+    const double atual = viagem && !viagem->isNull() ? viagem->asFloat() : 0.0;
+    // The lines of one trip follow each other: the bonus already open for it stays.
+    if (Q_Gratificacao->isActive() && Q_Gratificacao->param(QStringLiteral("ID_CTE_VIAGEM")).asFloat() == atual) return;
+    vinculaViagem(*Q_Gratificacao, *QryRelatorioFaturamento);
     Q_Gratificacao->open();
 }
 

@@ -64,13 +64,19 @@ public:
     void ppDetailBand2BeforePrint();
     void ppGroupFooterBand1BeforePrint();
     void ppGroupFooterBand1AfterPrint();
-    // Keeps the trip's bonus on the current line of the analytic statement.
+    // The trip's bonus (Q_Gratificacao) follows the current line of the analytic
+    // statement: a new result or a move leaves it to be brought up to date when it is read.
+    void QryRelatorioFaturamentoAfterOpen(db::Query& relatorio);
     void QryRelatorioFaturamentoAfterScroll(db::Query& relatorio);
+    // Brings Q_Gratificacao to the trip of the analytic statement's current line (a
+    // null trip gives trip 0), re-opening it only for another trip.
+    void abreGratificacao();
 
 private:
     void iniciaRelatorio(report::Report& r, const QString& logo, const QString& documentoBase);
 
     int filtroDocumento_ = 0;
+    bool gratificacaoEmDia_ = false;
 };
 
 } // namespace comissao

@@ -313,6 +313,26 @@ TEST_F(LayoutsFixture, AnalyticReportPrintsEveryFigureOfTheMonth)
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("TOTAL")));
 }
 
+TEST_F(LayoutsFixture, EachRunReadsTheTripsBonusAfresh)
+{
+    // Only trip 91: the second run begins on the trip the first one ended on.
+    FiltrosComissao iris = marco_;
+    iris.viagem = 91;
+    QStringList paginas = imprime(comissao::Analitico, iris, QStringLiteral("iris.pdf"));
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(linhaCom(paginas[0], QStringLiteral("2.000,00")), QStringLiteral("31,25 % 2,78 % 2.000,00 55,55"));
+    // The bonus of the trip changes on the server between two runs of the same window
+    // (undone at the end, for the other tests of this process).
+    sessao_.exec("BEGIN");
+    const std::unique_ptr<Sessao, void (*)(Sessao*)> desfaz(&sessao_, [](Sessao* s) { s->exec("ROLLBACK"); });
+    sessao_.exec("UPDATE korva_fis.cte_viagem SET valor_gratificacao_media = 66.66 WHERE id_cte_viagem = 91");
+    paginas = imprime(comissao::Analitico, iris, QStringLiteral("iris.pdf"));
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(linhaCom(paginas[0], QStringLiteral("2.000,00")), QStringLiteral("31,25 % 2,78 % 2.000,00 66,66"));
+    // The driver's bonus total follows.
+    EXPECT_EQ(linhaCom(paginas[0], QStringLiteral("66,66 "), true), QStringLiteral("66,66 1.000,000 990,000 200,00 0,00 12,00 24,00"));
+}
+
 TEST_F(LayoutsFixture, HeadersDescribeEveryFilter)
 {
     FiltrosComissao um = marco_;
