@@ -1,0 +1,114 @@
+#include "reports/commission/PedidoLote.h"
+
+#include <QSet>
+
+namespace comissao {
+
+namespace {
+
+const QStringList kBases = {QStringLiteral("cte"), QStringLiteral("trip")};
+const QStringList kDatas = {QStringLiteral("emission"), QStringLiteral("departure"), QStringLiteral("service"),
+                            QStringLiteral("return")};
+
+std::optional<qint64> inteiro(const QString& texto)
+{
+    bool ok = false;
+    const qint64 v = texto.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+QString usoLote()
+{
+    return QStringLiteral(
+        "  --pdf FILE                  write the report to this PDF file\n"
+        "  --from dd/mm/yyyy           start of the period (required)\n"
+        "  --to dd/mm/yyyy             end of the period (required)\n"
+        "  --company N                 company code, 0 for all (default: the session's company)\n"
+        "  --customer N  --trip N  --cte N  --driver N  --vehicle N\n"
+        "                              codes of the filters, 0 for all (the default)\n"
+        "  --assessment N              bonus assessment (with --bonus)\n"
+        "  --basis cte|trip            document basis (default cte)\n"
+        "  --date emission|departure|service|return\n"
+        "                              the date the period applies to (default emission)\n"
+        "  --synthetic                 one line per driver instead of one per CT-e\n"
+        "  --driver-per-page           every driver on a new page (analytic only)\n"
+        "  --bonus                     also the drivers' bonus report (trip basis, return date)\n");
+}
+
+std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro)
+{
+    PedidoLote p;
+    QSet<QString> vistos;
+    auto falha = [&](const QString& texto) {
+        erro = texto;
+        return std::nullopt;
+    };
+    for (qsizetype i = 0; i < argumentos.size(); ++i) {
+        const QString& opcao = argumentos[i];
+        if (vistos.contains(opcao)) return falha(QStringLiteral("%1 given twice").arg(opcao));
+        vistos.insert(opcao);
+
+        if (opcao == QLatin1String("--synthetic")) { p.modo = 1; continue; }
+        if (opcao == QLatin1String("--driver-per-page")) { p.motoristaPorPagina = true; continue; }
+        if (opcao == QLatin1String("--bonus")) { p.imprimirBonus = true; continue; }
+
+        static const QStringList comValor = {
+            QStringLiteral("--pdf"),      QStringLiteral("--from"),   QStringLiteral("--to"),
+            QStringLiteral("--company"),  QStringLiteral("--customer"), QStringLiteral("--trip"),
+            QStringLiteral("--cte"),      QStringLiteral("--driver"), QStringLiteral("--vehicle"),
+            QStringLiteral("--assessment"), QStringLiteral("--basis"), QStringLiteral("--date")};
+        if (!comValor.contains(opcao)) return falha(QStringLiteral("unknown option %1").arg(opcao));
+        if (i + 1 >= argumentos.size()) return falha(QStringLiteral("%1 needs a value").arg(opcao));
+        const QString valor = argumentos[++i];
+
+        if (opcao == QLatin1String("--pdf")) {
+            if (valor.isEmpty()) return falha(QStringLiteral("--pdf needs a file name"));
+            p.arquivoPdf = valor;
+        } else if (opcao == QLatin1String("--from") || opcao == QLatin1String("--to")) {
+            const QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid()) return falha(QStringLiteral("%1 %2 is no date dd/mm/yyyy").arg(opcao, valor));
+            (opcao == QLatin1String("--from") ? p.inicio : p.fim) = d;
+        } else if (opcao == QLatin1String("--basis")) {
+            p.documentoBase = static_cast<int>(kBases.indexOf(valor));
+            if (p.documentoBase < 0) return falha(QStringLiteral("--basis is cte or trip, not %1").arg(valor));
+        } else if (opcao == QLatin1String("--date")) {
+            p.filtroData = static_cast<int>(kDatas.indexOf(valor));
+            if (p.filtroData < 0)
+                return falha(QStringLiteral("--date is emission, departure, service or return, not %1").arg(valor));
+        } else {
+            const std::optional<qint64> codigo = inteiro(valor);
+            if (!codigo) return falha(QStringLiteral("%1 %2 is no whole number").arg(opcao, valor));
+            if (opcao == QLatin1String("--company")) p.empresa = *codigo;
+            else if (opcao == QLatin1String("--customer")) p.cliente = *codigo;
+            else if (opcao == QLatin1String("--trip")) p.viagem = *codigo;
+            else if (opcao == QLatin1String("--cte")) p.cte = *codigo;
+            else if (opcao == QLatin1String("--driver")) p.motorista = *codigo;
+            else if (opcao == QLatin1String("--vehicle")) p.veiculo = *codigo;
+            else p.apuracao = *codigo;
+        }
+    }
+    for (const char* exigida : {"--pdf", "--from", "--to"})
+        if (!vistos.contains(QLatin1String(exigida))) return falha(QStringLiteral("%1 is required").arg(QLatin1String(exigida)));
+
+    // What the window's enabling rules forbid.
+    if (p.apuracao != 0 && !p.imprimirBonus) return falha(QStringLiteral("--assessment needs --bonus"));
+    if (p.imprimirBonus) {
+        for (const char* livre : {"--customer", "--trip", "--cte", "--vehicle"})
+            if (vistos.contains(QLatin1String(livre)))
+                return falha(QStringLiteral("--bonus reports every %1: leave the option out")
+                                 .arg(QLatin1String(livre + 2)));
+        if (vistos.contains(QStringLiteral("--basis")) && p.documentoBase != 1)
+            return falha(QStringLiteral("--bonus uses --basis trip"));
+        if (vistos.contains(QStringLiteral("--date")) && p.filtroData != 3)
+            return falha(QStringLiteral("--bonus uses --date return"));
+        p.documentoBase = 1;
+        p.filtroData = 3;
+    }
+    if (p.modo == 1 && p.motoristaPorPagina) return falha(QStringLiteral("--driver-per-page is for the analytic report only"));
+    return p;
+}
+
+} // namespace comissao

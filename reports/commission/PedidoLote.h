@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace comissao {
+
+// A scheduled run of the commission report written to a PDF file without showing the
+// window: what the window's filters are to hold. Codes left out are 0 (no restriction).
+struct PedidoLote {
+    QString arquivoPdf;              // --pdf FILE
+    QDate inicio;                    // --from dd/mm/yyyy
+    QDate fim;                       // --to dd/mm/yyyy
+    std::optional<qint64> empresa;   // --company N; absent: the session's company, as the window opens
+    qint64 cliente = 0;              // --customer N
+    qint64 viagem = 0;               // --trip N
+    qint64 cte = 0;                  // --cte N
+    qint64 motorista = 0;            // --driver N
+    qint64 veiculo = 0;              // --vehicle N
+    qint64 apuracao = 0;             // --assessment N (only with --bonus)
+    int documentoBase = 0;           // --basis cte|trip: item of "Documento Base"
+    int filtroData = 0;              // --date emission|departure|service|return: item of "Filtro Data"
+    int modo = 0;                    // --synthetic: item 1 of "Modo"
+    bool motoristaPorPagina = false; // --driver-per-page (analytic only)
+    bool imprimirBonus = false;      // --bonus
+};
+
+// The report's options as a usage text, one option a line.
+QString usoLote();
+
+// Reads the report's options. On a mistake (an unknown or repeated option, a missing
+// value, a date that is no dd/mm/yyyy date, a code that is no whole number, a missing
+// --pdf, --from or --to, or a combination the window does not allow) returns nothing and
+// sets `erro`.
+std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro);
+
+} // namespace comissao

@@ -1,0 +1,91 @@
+// The options of a batch run of the commission report (comissao-host --pdf ...).
+#include "reports/commission/PedidoLote.h"
+#include "tests/platform/report/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using comissao::PedidoLote;
+
+std::optional<PedidoLote> le(const QString& linha, QString& erro)
+{
+    return comissao::lePedidoLote(linha.split(QLatin1Char(' '), Qt::SkipEmptyParts), erro);
+}
+
+TEST(PedidoLote, ReadsEveryOptionIntoTheWindowsFilters)
+{
+    QString erro;
+    const auto p = le(QStringLiteral("--pdf /tmp/r.pdf --from 01/03/2024 --to 31/03/2024 --company 0 --customer 7 "
+                                     "--trip 10 --cte 101 --driver 5 --vehicle 501 --basis trip --date service "
+                                     "--driver-per-page"),
+                      erro);
+    ASSERT_TRUE(p) << erro.toStdString();
+    EXPECT_EQ(p->arquivoPdf, QStringLiteral("/tmp/r.pdf"));
+    EXPECT_EQ(p->inicio, QDate(2024, 3, 1));
+    EXPECT_EQ(p->fim, QDate(2024, 3, 31));
+    EXPECT_EQ(p->empresa, 0);
+    EXPECT_EQ(p->cliente, 7);
+    EXPECT_EQ(p->viagem, 10);
+    EXPECT_EQ(p->cte, 101);
+    EXPECT_EQ(p->motorista, 5);
+    EXPECT_EQ(p->veiculo, 501);
+    EXPECT_EQ(p->documentoBase, 1);
+    EXPECT_EQ(p->filtroData, 2);
+    EXPECT_EQ(p->modo, 0);
+    EXPECT_TRUE(p->motoristaPorPagina);
+    EXPECT_FALSE(p->imprimirBonus);
+
+    // Defaults: the session's company, every code 0, CT-e basis, emission date, analytic.
+    const auto minimo = le(QStringLiteral("--from 05/03/2024 --to 05/03/2024 --pdf r.pdf"), erro);
+    ASSERT_TRUE(minimo) << erro.toStdString();
+    EXPECT_FALSE(minimo->empresa.has_value());
+    EXPECT_EQ(minimo->cliente + minimo->viagem + minimo->cte + minimo->motorista + minimo->veiculo + minimo->apuracao, 0);
+    EXPECT_EQ(minimo->documentoBase, 0);
+    EXPECT_EQ(minimo->filtroData, 0);
+
+    // The bonus report forces the trip basis and the return date, as the window does.
+    const auto bonus = le(QStringLiteral("--pdf r.pdf --from 01/03/2024 --to 31/03/2024 --bonus --assessment 3 "
+                                         "--synthetic --driver 5"),
+                          erro);
+    ASSERT_TRUE(bonus) << erro.toStdString();
+    EXPECT_TRUE(bonus->imprimirBonus);
+    EXPECT_EQ(bonus->apuracao, 3);
+    EXPECT_EQ(bonus->modo, 1);
+    EXPECT_EQ(bonus->documentoBase, 1);
+    EXPECT_EQ(bonus->filtroData, 3);
+}
+
+TEST(PedidoLote, RefusesWhatIsMalformedOrWhatTheWindowDoesNotAllow)
+{
+    const QString base = QStringLiteral("--pdf r.pdf --from 01/03/2024 --to 31/03/2024 ");
+    const struct {
+        QString linha;
+        const char* erro;
+    } casos[] = {
+        {QStringLiteral("--from 01/03/2024 --to 31/03/2024"), "--pdf is required"},
+        {QStringLiteral("--pdf r.pdf --to 31/03/2024"), "--from is required"},
+        {QStringLiteral("--pdf r.pdf --from 01/03/2024"), "--to is required"},
+        {base + QStringLiteral("--to 30/03/2024"), "--to given twice"},
+        {QStringLiteral("--pdf r.pdf --from 2024-03-01 --to 31/03/2024"), "--from 2024-03-01 is no date dd/mm/yyyy"},
+        {QStringLiteral("--pdf r.pdf --from 31/02/2024 --to 31/03/2024"), "--from 31/02/2024 is no date dd/mm/yyyy"},
+        {base + QStringLiteral("--driver 5x"), "--driver 5x is no whole number"},
+        {base + QStringLiteral("--company"), "--company needs a value"},
+        {base + QStringLiteral("--basis ctee"), "--basis is cte or trip, not ctee"},
+        {base + QStringLiteral("--date arrival"), "--date is emission, departure, service or return, not arrival"},
+        {base + QStringLiteral("--landscape"), "unknown option --landscape"},
+        {base + QStringLiteral("--assessment 3"), "--assessment needs --bonus"},
+        {base + QStringLiteral("--bonus --customer 7"), "--bonus reports every customer: leave the option out"},
+        {base + QStringLiteral("--bonus --basis cte"), "--bonus uses --basis trip"},
+        {base + QStringLiteral("--bonus --date emission"), "--bonus uses --date return"},
+        {base + QStringLiteral("--synthetic --driver-per-page"), "--driver-per-page is for the analytic report only"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha.toStdString());
+        QString erro;
+        EXPECT_FALSE(le(c.linha, erro));
+        EXPECT_EQ(erro, QString::fromUtf8(c.erro));
+    }
+}
+
+} // namespace
