@@ -20,24 +20,6 @@ std::optional<qint64> inteiro(const QString& texto)
 
 } // namespace
 
-QString usoLote()
-{
-    return QStringLiteral(
-        "  --pdf FILE                  write the report to this PDF file\n"
-        "  --from dd/mm/yyyy           start of the period (required)\n"
-        "  --to dd/mm/yyyy             end of the period (required)\n"
-        "  --company N                 company code, 0 for all (default: the session's company)\n"
-        "  --customer N  --trip N  --cte N  --driver N  --vehicle N\n"
-        "                              codes of the filters, 0 for all (the default)\n"
-        "  --assessment N              bonus assessment (with --bonus)\n"
-        "  --basis cte|trip            document basis (default cte)\n"
-        "  --date emission|departure|service|return\n"
-        "                              the date the period applies to (default emission)\n"
-        "  --synthetic                 one line per driver instead of one per CT-e\n"
-        "  --driver-per-page           every driver on a new page (analytic only)\n"
-        "  --bonus                     also the drivers' bonus report (trip basis, return date)\n");
-}
-
 std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro)
 {
     PedidoLote p;

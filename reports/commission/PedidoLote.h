@@ -28,9 +28,6 @@ struct PedidoLote {
     bool imprimirBonus = false;      // --bonus
 };
 
-// The report's options as a usage text, one option a line.
-QString usoLote();
-
 // Reads the report's options. On a mistake (an unknown or repeated option, a missing
 // value, a date that is no dd/mm/yyyy date, a code that is no whole number, a missing
 // --pdf, --from or --to, or a combination the window does not allow) returns nothing and
