@@ -23,8 +23,8 @@ bool isNumber(const QVariant& v)
     }
 }
 
-} // namespace
-
+// Whether two key values are the same key: numbers by their value, anything else by
+// its text.
 bool sameKey(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
@@ -32,13 +32,14 @@ bool sameKey(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
+} // namespace
+
 DbLookupComboBox::DbLookupComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     ui::connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (updating_ || index < 0 || index >= static_cast<int>(keys_.size())) return;
         key_ = keys_[static_cast<size_t>(index)];
-        emit keyValueChanged(key_);
     });
 }
 

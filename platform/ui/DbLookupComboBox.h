@@ -30,10 +30,6 @@ public:
     // Selects the row with this key, or no row when none carries it.
     void setKeyValue(const QVariant& key);
 
-signals:
-    // The user chose another row.
-    void keyValueChanged(const QVariant& key);
-
 private:
     void queryEvent(db::Query& query, Event event) override;
     // Reads the items again from the open query and selects the key.
@@ -48,9 +44,5 @@ private:
     std::vector<QVariant> keys_; // the key of each item
     bool updating_ = false;      // items or selection being changed by the program
 };
-
-// Whether two key values are the same key: numbers by their value, anything else by
-// its text.
-bool sameKey(const QVariant& a, const QVariant& b);
 
 } // namespace ui
