@@ -591,6 +591,8 @@ void Printer::exprBody(std::string& out, const Expr& e)
         if (e.args.size() > 2) {
             out += " ESCAPE ";
             expr(out, *e.args[2], kLike + 1);
+        } else {
+            out += " ESCAPE ''"; // Oracle's LIKE has no escape character; PostgreSQL's has one
         }
         return;
     }

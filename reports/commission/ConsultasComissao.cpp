@@ -4,6 +4,9 @@
 
 #include "platform/db/Query.h"
 
+#include <QDateTime>
+#include <QTime>
+
 namespace comissao {
 
 namespace {
@@ -488,7 +491,10 @@ void vinculaFiltros(db::Query& q, const FiltrosComissao& f)
     q.close();
     q.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(f.empresa);
     q.param(QStringLiteral("DATA_INICIO")).setDate(f.dataInicio);
-    q.param(QStringLiteral("DATA_FIM")).setDate(f.dataFim);
+    // Document and trip dates carry the time of day: the period's last day counts up to
+    // its last second, or a CT-e issued on the afternoon of the 31st would fall in no
+    // monthly report. The printed period still shows the day alone.
+    q.param(QStringLiteral("DATA_FIM")).setDateTime(QDateTime(f.dataFim, QTime(23, 59, 59)));
     q.param(QStringLiteral("CODIGO_CLIENTE")).setFloat(f.cliente);
     q.param(QStringLiteral("CODIGO_MOTORISTA")).setFloat(f.motorista);
     q.param(QStringLiteral("CODIGO_VEICULO")).setFloat(f.veiculo);

@@ -32,7 +32,8 @@ QStringList textoTotalGratificacao();
 // Q_Gratificacao: the bonus line of one trip.
 QStringList textoGratificacao();
 
-// Closes the query and sets the ten filter parameters, in their order.
+// Closes the query and sets the ten filter parameters, in their order. The period's end
+// is bound as the last second of its day, so that the whole last day is inside it.
 void vinculaFiltros(db::Query& q, const FiltrosComissao& f);
 // Closes the bonus query and sets its trip to the report's current line (0 for none).
 void vinculaViagem(db::Query& gratificacao, const db::Query& relatorio);

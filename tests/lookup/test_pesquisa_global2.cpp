@@ -109,8 +109,6 @@ TEST_F(PesquisaGlobal2, TypedTextIsOnlyEverOneStringLiteral)
         window->RadioMaiuscula->setChecked(true);
         window->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
         for (const Case& c : cases) {
-            // A backslash is an escape character of the server's LIKE.
-            if (QString::fromUtf8(c.typed).contains(QLatin1Char('\\'))) continue;
             window->Word_Search->setText(QString::fromUtf8(c.typed));
             QTest::keyClick(window->Word_Search, Qt::Key_Return);
             for (int r = 0; r < rows(); ++r)

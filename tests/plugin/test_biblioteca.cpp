@@ -2,6 +2,7 @@
 // check, connections of its own, LibExit.
 #include "data/RotinasBanco.h"
 #include "errors/U_Erro.h"
+#include "forms/C_Print_Form5.h"
 #include "platform/ui/Guard.h"
 #include "errors/U_Erro.h"
 #include "platform/ui/Guard.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -88,6 +90,10 @@ TEST_F(HostTest, DBSyncTakesOverTheSessionParametersOnceAndSetsTheLanguage)
     EXPECT_EQ(d.params(), (QStringList{QStringLiteral("SERVER NAME=erp"), QStringLiteral("LANGUAGE=3"),
                                        QStringLiteral("TWICE=both"), QStringLiteral("LANGUAGE=2")}));
     EXPECT_EQ(ui::language(), 3);
+    {
+        TF_Print_Form5 form; // the print form's texts follow the host's language
+        EXPECT_EQ(form.B_Visualiza->text(), QStringLiteral("&View"));
+    }
     EXPECT_TRUE(d.isAdopted());
     EXPECT_EQ(scalar(host_, "select count(*) from korva.korva_session"), "1");
     EXPECT_EQ(scalar(host_, "select name from korva.korva_session"), "X*BDE*MIDDLE");

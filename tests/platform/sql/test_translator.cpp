@@ -38,7 +38,7 @@ const Rewrite kRewrites[] = {
      "SELECT * FROM (\nSELECT E.CODIGO_ENTIDADE \"Código\", E.NOME \"Razão Social\" -- nomes\n FROM KORVA_VEN.ENTIDADE E\n)\n"
      "/* Clausula WHERE */\nWHERE Upper(\"Razão Social\") LIKE '%PAU D''ARCO%' \n/* Clausula ORDER BY */\nORDER BY \"Código\"",
      "SELECT *\nFROM (\n  SELECT E.CODIGO_ENTIDADE AS \"Código\", E.NOME AS \"Razão Social\"\n  FROM KORVA_VEN.ENTIDADE E\n) ora_sub1\n"
-     "WHERE upper(ora.to_char(\"Razão Social\")) LIKE '%PAU D''ARCO%'\nORDER BY \"Código\""},
+     "WHERE upper(ora.to_char(\"Razão Social\")) LIKE '%PAU D''ARCO%' ESCAPE ''\nORDER BY \"Código\""},
     {"GeneratedAliasAvoidsTheStatementsNames", "SELECT ORA_SUB1 FROM (SELECT 1 ORA_SUB1 FROM DUAL)",
      "SELECT ORA_SUB1\nFROM (\n  SELECT 1 AS ORA_SUB1\n) ora_sub2"},
     {"NameReservedByPostgreSQL", "SELECT T.LIMIT, T.ANALYSE FROM KORVA.X T", "SELECT T.\"limit\", T.\"analyse\"\nFROM KORVA.X T"},
@@ -59,7 +59,7 @@ const Rewrite kRewrites[] = {
     {"BlockWithDmlAndBinds", "BEGIN UPDATE KORVA_FIS.CTE C SET C.SITUACAO = :S WHERE C.ID_CTE = :ID; END;",
      "UPDATE KORVA_FIS.CTE C\nSET SITUACAO = $1\nWHERE C.ID_CTE = $2"},
     {"DeleteWithoutFrom", "delete korva.korva_session where name like '*BDE*%'",
-     "DELETE FROM korva.korva_session\nWHERE ora.to_char(name) LIKE '*BDE*%'"},
+     "DELETE FROM korva.korva_session\nWHERE ora.to_char(name) LIKE '*BDE*%' ESCAPE ''"},
     {"InsertValues", "INSERT INTO KORVA.X (A, B) VALUES (:A, NVL(:B, 0))", "INSERT INTO KORVA.X (A, B)\nVALUES ($1, coalesce($2, 0))"},
     {"CallStatement", "CALL KORVA.PKG_KORVA.SET_EMPRESA(1)", "CALL korva.pkg_korva__set_empresa(1)"},
     {"MinusIsExcept", "SELECT A FROM KORVA.X MINUS SELECT A FROM KORVA.Y",
@@ -124,7 +124,7 @@ const Rewrite kRewrites[] = {
     {"IsNullOfBindGetsAType", "SELECT 1 FROM KORVA.X X WHERE :P IS NULL OR X.A = :P",
      "SELECT 1\nFROM KORVA.X X\nWHERE $1::text IS NULL OR X.A = $1"},
     {"LikeOfANumberComparesItsText", "SELECT 1 FROM KORVA.X X WHERE X.N LIKE '1%' AND X.T || 'a' NOT LIKE 'b%' ESCAPE '!'",
-     "SELECT 1\nFROM KORVA.X X\nWHERE ora.to_char(X.N) LIKE '1%'\n  AND coalesce(ora.to_char(X.T), '') || 'a' NOT LIKE 'b%' ESCAPE '!'"},
+     "SELECT 1\nFROM KORVA.X X\nWHERE ora.to_char(X.N) LIKE '1%' ESCAPE ''\n  AND coalesce(ora.to_char(X.T), '') || 'a' NOT LIKE 'b%' ESCAPE '!'"},
     {"ComparisonsAndPredicates",
      "SELECT 1 FROM KORVA.X X WHERE X.A != 1 AND X.B ^= 2 AND NOT X.C BETWEEN 1 AND 2 AND X.D NOT IN (1, 2) "
      "AND (X.E = 1 OR X.F = 2) AND X.G IN (SELECT Y.G FROM KORVA.Y Y) AND -(-X.H) > 0",

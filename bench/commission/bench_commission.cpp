@@ -1,0 +1,197 @@
+// The commission report's analytic and synthetic statements on the generator's data at
+// scale 100 (about 8 000 CT-e a month), for one month: first their plans, from EXPLAIN
+// (ANALYZE, BUFFERS) of the translated text with the values db::Query binds, each checked
+// for sequential scans of the CT-e tables; then their time through db::Query, rows read.
+//
+//   scripts/bench --scale 100 bench_commission
+//
+// reads comissao_template (or the database COMISSAO_BENCH_DB names) on the server that
+// PGHOST/PGPORT name.
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/sql/Translator.h"
+#include "reports/commission/ConsultasComissao.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string nomeDoBanco()
+{
+    const char* nome = std::getenv("COMISSAO_BENCH_DB");
+    return nome && *nome ? nome : "comissao_template";
+}
+
+PGconn* conecta()
+{
+    const std::string info = "dbname=" + nomeDoBanco();
+    PGconn* c = PQconnectdb(info.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "%s", PQerrorMessage(c));
+        std::exit(2);
+    }
+    return c;
+}
+
+struct Caso {
+    const char* nome;
+    QStringList (*texto)();
+    int documento; // 0 CT-e dates, 1 trip dates
+    int data;      // 0 emission ... 3 return
+};
+
+const Caso kCasos[] = {
+    {"analitico, CT-e, emissao", comissao::textoRelatorioFaturamento, 0, 0},
+    {"analitico, viagem, retorno", comissao::textoRelatorioFaturamento, 1, 3},
+    {"sintetico, CT-e, emissao", comissao::textoRelatorioSintetico, 0, 0},
+    {"sintetico, viagem, retorno", comissao::textoRelatorioSintetico, 1, 3},
+};
+
+// Session settings the plans are compared under: the server's defaults, without JIT
+// compilation, and without hash joins either (which leaves the planner index paths only).
+struct Ajuste {
+    const char* nome;
+    const char* sql;
+};
+
+const Ajuste kAjustes[] = {
+    {"padrao", ""},
+    {"jit off", "SET jit = off"},
+    {"jit off, sem hash join", "SET jit = off; SET enable_hashjoin = off; SET enable_mergejoin = off"},
+};
+
+void ajusta(PGconn* conn, const Ajuste& a)
+{
+    PGresult* r = PQexec(conn, "RESET ALL");
+    PQclear(r);
+    if (!*a.sql) return;
+    r = PQexec(conn, a.sql);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s: %s", a.sql, PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    PQclear(r);
+}
+
+// March 2024, every company, no other filter.
+comissao::FiltrosComissao umMes(const Caso& c)
+{
+    comissao::FiltrosComissao f;
+    f.dataInicio = QDate(2024, 3, 1);
+    f.dataFim = QDate(2024, 3, 31);
+    f.filtroDocumento = c.documento;
+    f.filtroData = c.data;
+    return f;
+}
+
+// The values of the translated statement's parameters, as db::Query sends them.
+struct Valores {
+    std::vector<std::string> textos;
+    std::vector<Oid> tipos;
+};
+
+Valores valores(db::Query& q, const sql::Translation& t)
+{
+    Valores v;
+    for (const sql::Parameter& p : t.params) {
+        db::ParamValue& pv = q.param(QString::fromStdString(p.name));
+        if (pv.type() == db::FieldType::Float) {
+            v.textos.push_back(QString::number(pv.asFloat(), 'g', 17).toStdString());
+            v.tipos.push_back(1700); // numeric
+        } else {
+            v.textos.push_back(pv.asDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString());
+            v.tipos.push_back(1114); // timestamp
+        }
+    }
+    return v;
+}
+
+// Prints the plan (whole, or only its figures) and the CT-e tables it reads whole.
+void explica(PGconn* conn, const Caso& c, const Ajuste& a, bool inteiro)
+{
+    ajusta(conn, a);
+    db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
+    database.setHandle(conn);
+    db::Query q(database);
+    q.setSql(c.texto());
+    comissao::vinculaFiltros(q, umMes(c));
+    const sql::Translation t = sql::translate(q.text().toStdString());
+    const Valores v = valores(q, t);
+    std::vector<const char*> ptrs;
+    for (const std::string& s : v.textos) ptrs.push_back(s.c_str());
+    const std::string explain = "EXPLAIN (ANALYZE, BUFFERS) " + t.text;
+    PGresult* r = PQexecParams(conn, explain.c_str(), static_cast<int>(ptrs.size()), v.tipos.data(), ptrs.data(),
+                               nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "%s: %s", c.nome, PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    static const QRegularExpression seqScan(QStringLiteral("Seq Scan on (cte\\w*)"));
+    static const QRegularExpression numeros(QStringLiteral("^(Planning Time|Execution Time|  Timing)"));
+    QStringList inteiras;
+    std::printf("== %s (%s)\n", c.nome, a.nome);
+    for (int i = 0; i < PQntuples(r); ++i) {
+        const QString linha = QString::fromUtf8(PQgetvalue(r, i, 0));
+        if (inteiro || numeros.match(linha).hasMatch()) std::printf("%s\n", PQgetvalue(r, i, 0));
+        const QRegularExpressionMatch m = seqScan.match(linha);
+        if (m.hasMatch() && !inteiras.contains(m.captured(1))) inteiras << m.captured(1);
+    }
+    PQclear(r);
+    std::printf("-- CT-e tables read whole: %s\n\n",
+                inteiras.isEmpty() ? "none" : inteiras.join(QStringLiteral(", ")).toUtf8().constData());
+    std::fflush(stdout);
+    database.setHandle(nullptr);
+}
+
+void BM_Relatorio(benchmark::State& state)
+{
+    const Caso& c = kCasos[state.range(0)];
+    const Ajuste& a = kAjustes[state.range(1)];
+    state.SetLabel(std::string(c.nome) + " (" + a.nome + ")");
+    PGconn* conn = conecta();
+    ajusta(conn, a);
+    db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
+    database.setHandle(conn);
+    int linhas = 0;
+    for (auto _ : state) {
+        db::Query q(database);
+        q.setSql(c.texto());
+        comissao::vinculaFiltros(q, umMes(c));
+        q.open();
+        linhas = 0;
+        for (q.first(); !q.eof(); q.next()) ++linhas;
+    }
+    state.counters["linhas"] = linhas;
+    database.setHandle(nullptr);
+    PQfinish(conn);
+}
+
+BENCHMARK(BM_Relatorio)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("PGHOST")) {
+        std::fprintf(stderr, "PGHOST is not set: run through scripts/bench\n");
+        return 2;
+    }
+    PGconn* conn = conecta();
+    for (const Ajuste& a : kAjustes)
+        for (const Caso& c : kCasos) explica(conn, c, a, &a == &kAjustes[0]);
+    PQfinish(conn);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
