@@ -23,6 +23,13 @@ QString literalData(const QDate& data)
     return QStringLiteral("TO_DATE('%1', 'DD/MM/YYYY')").arg(data.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+QString literalFimDoDia(const QDate& data)
+{
+    if (!data.isValid()) return QStringLiteral("NULL");
+    return QStringLiteral("TO_DATE('%1 23:59:59', 'DD/MM/YYYY HH24:MI:SS')")
+        .arg(data.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 QString literalInteiro(double codigo) { return QString::number(codigo, 'f', 0); }
 
 Pesquisa pesquisaCliente()
@@ -95,7 +102,7 @@ Pesquisa pesquisaCTe(const QDate& inicio, const QDate& fim, double empresa)
         QStringLiteral("   AND C.EXPEDIDOR_ID_ENTIDADE    = EXP.ID_ENTIDADE(+)"),
         QStringLiteral("   AND C.RECEBEDOR_ID_ENTIDADE    = REC.ID_ENTIDADE(+)"),
         QStringLiteral("   AND C.DATA_EMISSAO BETWEEN ") + literalData(inicio) + QStringLiteral(" AND ")
-            + literalData(fim),
+            + literalFimDoDia(fim),
     };
     if (empresa > 0) s << QStringLiteral("   AND C.codigo_empresa = ") + literalInteiro(empresa);
     s << QStringLiteral(" ORDER BY C.ID_CTE DESC");

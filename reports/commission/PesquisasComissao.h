@@ -22,6 +22,9 @@ inline constexpr int kOperadorContendo = 3;
 
 // TO_DATE('dd/mm/yyyy', 'DD/MM/YYYY') for a date; NULL for no date.
 QString literalData(const QDate& data);
+// The last second of a day, as a date literal: the end of a period that counts its
+// last day whole, as the report does. NULL for no date.
+QString literalFimDoDia(const QDate& data);
 // A code as a whole number.
 QString literalInteiro(double codigo);
 
@@ -30,8 +33,9 @@ Pesquisa pesquisaCliente();
 // Trips that are not cancelled, with issuer, vehicle, first driver and its status,
 // subcontractor and CT-e count; the newest first. Searched by issuer.
 Pesquisa pesquisaViagem();
-// CT-e issued within the period (and of the company when above 0): Número, Série,
-// Chave (the internal id, returned), Chave Acesso, Tomador; the newest first.
+// CT-e issued within the period, its last day whole (and of the company when above 0):
+// Número, Série, Chave (the internal id, returned), Chave Acesso, Tomador; the newest
+// first.
 Pesquisa pesquisaCTe(const QDate& inicio, const QDate& fim, double empresa);
 // Assessments wholly inside the period, of the company, with at least one driver line:
 // ID, Data Inicial, Data Final, Motorista, Nome; the latest start first.

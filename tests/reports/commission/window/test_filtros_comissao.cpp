@@ -149,8 +149,9 @@ TEST_F(FiltrosComissao, ValuesEnterLookupTextsOnlyAsTheProgramWritesThem)
     EXPECT_EQ(literalInteiro(123456789012345678.0), QStringLiteral("123456789012345680"));
 
     const QString cte = pesquisaCTe(k1Mar, k31Mar, 2).sql;
-    EXPECT_TRUE(cte.contains(QStringLiteral(
-        "C.DATA_EMISSAO BETWEEN TO_DATE('01/03/2024', 'DD/MM/YYYY') AND TO_DATE('31/03/2024', 'DD/MM/YYYY')")));
+    EXPECT_EQ(literalFimDoDia(QDate(2024, 3, 5)), QStringLiteral("TO_DATE('05/03/2024 23:59:59', 'DD/MM/YYYY HH24:MI:SS')"));
+    EXPECT_TRUE(cte.contains(QStringLiteral("C.DATA_EMISSAO BETWEEN TO_DATE('01/03/2024', 'DD/MM/YYYY') AND "
+                                            "TO_DATE('31/03/2024 23:59:59', 'DD/MM/YYYY HH24:MI:SS')")));
     EXPECT_TRUE(cte.contains(QStringLiteral("C.codigo_empresa = 2\n")));
     EXPECT_FALSE(pesquisaCTe(k1Mar, k31Mar, 0).sql.contains(QStringLiteral("codigo_empresa")));
     EXPECT_TRUE(pesquisaApuracao(k1Mar, k31Mar, 0).sql.contains(QStringLiteral("apuracao.codigo_empresa = 0\n")));
@@ -220,15 +221,18 @@ TEST_F(FiltrosComissao, LookupRows)
     EXPECT_EQ(std::set<QString>(situacoes.begin(), situacoes.end()),
               (std::set<QString>{QStringLiteral("ATIVO"), QStringLiteral("INATIVO")}));
 
-    // CT-e of the period (of one company when above 0), newest first, the id returned.
+    // CT-e of the period, its last day whole (of one company when above 0), newest
+    // first, the id returned.
+    ASSERT_GT(number("select count(*) from korva_fis.cte where data_emissao > '2024-03-31'"
+                     " and data_emissao < '2024-04-01'"), 0);
     q = run(pesquisaCTe(k1Mar, k31Mar, 0));
     EXPECT_EQ(values(*q, 2).join(u'|'),
               text("select string_agg(id_cte::text, '|' order by id_cte desc) from korva_fis.cte"
-                   " where data_emissao between '2024-03-01' and '2024-03-31'"));
+                   " where data_emissao >= '2024-03-01' and data_emissao < '2024-04-01'"));
     q = run(pesquisaCTe(k1Mar, k31Mar, 2));
     EXPECT_EQ(values(*q, 2).join(u'|'),
               text("select string_agg(id_cte::text, '|' order by id_cte desc) from korva_fis.cte"
-                   " where data_emissao between '2024-03-01' and '2024-03-31' and codigo_empresa = 2"));
+                   " where data_emissao >= '2024-03-01' and data_emissao < '2024-04-01' and codigo_empresa = 2"));
 
     // Assessments inside the period, of the company, with driver lines, latest start first.
     q = run(pesquisaApuracao(k1Mar, k30Abr, 1));
