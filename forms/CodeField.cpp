@@ -65,7 +65,7 @@ void CodeField::exitCheck()
         if (label_) label_->setText(*description);
         return;
     }
-    ui::warning(settings_.invalidMessage);
+    ui::warning(settings_.invalidMessageNow ? settings_.invalidMessageNow() : settings_.invalidMessage);
     if (label_) label_->setText(all);
     if (field_) field_->setFocus(Qt::OtherFocusReason);
 }

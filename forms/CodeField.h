@@ -38,6 +38,9 @@ public:
         Gender gender = Gender::Masculine;
         // Warning shown for an unknown code ("Cliente inválido ou não cadastrado.").
         QString invalidMessage;
+        // When set, gives the warning instead, at the moment it is shown (for a message
+        // that depends on other filters).
+        std::function<QString()> invalidMessageNow;
         // The description of the code in the field, or nothing when it is unknown.
         std::function<std::optional<QString>(const TNumEdit& field)> describe;
         // Runs before the lookup opens (for example a period check); it may end the

@@ -1,17 +1,155 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/C_Print_Form5.h"
+#include "reports/commission/ConsultasComissao.h"
 
-// The commission report window: "Relatório de Faturamento Liquido para Comissão".
-class TF_RFaturamentoLiquidoComissaoMotorista : public QDialog {
+#include <QString>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QToolButton;
+class TNumEdit;
+
+namespace db {
+class Query;
+}
+namespace forms {
+class CodeField;
+}
+namespace ui {
+class DateEdit;
+class DbLookupComboBox;
+class RadioGroup;
+}
+
+namespace comissao {
+
+// Texts of the window that the bonus report prints in its header.
+struct TextosCabecalho {
+    QString empresa;            // the company as the combo shows it
+    QString dataInicial;        // the two date fields' texts
+    QString dataFinal;
+    QString apuracao;           // the assessment field's text
+    QString motorista;          // the driver field's text
+    QString descricaoMotorista; // the driver's description label
+};
+
+// What the print command reads from the window.
+struct EscolhasComissao {
+    FiltrosComissao filtros;
+    double apuracao = 0;            // the bonus assessment (0: none)
+    int tipoRelatorio = 0;          // 0 analytic, 1 synthetic
+    bool imprimirBonus = false;
+    bool motoristaPorPagina = false;
+    TextosCabecalho textos;
+};
+
+} // namespace comissao
+
+// "Relatório de Faturamento Liquido para Comissão": the filters of the commission
+// report. Leaving a code field checks the code against the database and shows its
+// description; its search button (or F3) opens the shared lookup window. "Imprimir
+// Bônus" switches the filter area between the plain filters and the assessment filter;
+// the synthetic mode switches off the one-driver-per-page option.
+class TF_RFaturamentoLiquidoComissaoMotorista : public TF_Print_Form5 {
     Q_OBJECT
 public:
     explicit TF_RFaturamentoLiquidoComissaoMotorista(QWidget* parent = nullptr);
+    ~TF_RFaturamentoLiquidoComissaoMotorista() override;
 
     // Reads the server clock; modeless: shows the window and returns. Modal: refuses with
     // a warning when the clocks differ by more than 3 hours, otherwise shows the window
     // and returns when it closes. The caller destroys a modal window afterwards.
     void ExibeRelatorio(bool Modal);
+
+    // The companies the user may see, and the "< Todas >" row (code 0): CODIGO_EMPRESA,
+    // EMPRESA. Opened each time the window shows.
+    std::unique_ptr<db::Query> qryEmpresa;
+
+    ui::DbLookupComboBox* cmbEmpresa;
+    ui::DateEdit* edtDataInicial;
+    ui::DateEdit* edtDataFinal;
+    TNumEdit* edtCliente;
+    QToolButton* btnCliente;
+    QLabel* lblCliente;
+    TNumEdit* edtViagem;
+    QToolButton* btnViagem;
+    QLabel* txtViagem;
+    TNumEdit* edtCTe;
+    QToolButton* btnCTe;
+    QLabel* txtCTe;
+    TNumEdit* EdtApuracao;
+    QToolButton* BtnApuracao;
+    QLabel* lblApuracao;
+    TNumEdit* edtMotorista;
+    QToolButton* btnMotorista;
+    QLabel* lblMotorista;
+    TNumEdit* edtVeiculo;
+    QToolButton* btnVeiculo;
+    QLabel* txtVeiculo;
+    ui::RadioGroup* rdgFiltroCTE;
+    ui::RadioGroup* rdgFiltroData;
+    ui::RadioGroup* rdgTipoRelatorio;
+    QCheckBox* ckbImprimirBonus;
+    QCheckBox* ckbImprimirMotoristaPagina;
+
+    // A missing or reversed period: the message, the focus on the start date and the
+    // silent abort of the calling action.
+    void ValidaPeriodo();
+
+    // The exit checks of the code fields.
+    void edtClienteExit(QObject* sender);
+    void edtViagemExit(QObject* sender);
+    void edtCTeExit(QObject* sender);
+    void EdtApuracaoExit(QObject* sender);
+    void edtMotoristaExit(QObject* sender);
+    void edtVeiculoExit(QObject* sender);
+
+    // The search buttons (F3 in a code field runs its button's handler).
+    void btnClienteClick(QObject* sender);
+    void btnViagemClick(QObject* sender);
+    void btnCTeClick(QObject* sender);
+    void BtnApuracaoClick(QObject* sender);
+    void btnMotoristaClick(QObject* sender);
+    void btnVeiculoClick(QObject* sender);
+
+    void ckbImprimirBonusClick(QObject* sender);
+    void rdgTipoRelatorioClick(QObject* sender);
+
+    // The company chosen (the combo's key value; 0 for all companies).
+    double empresa() const;
+    // The filter values as the statements receive them, the choices and the texts.
+    comissao::EscolhasComissao escolhas() const;
+
+    void B_ImprimeClick(QObject* sender) override;
+
+protected:
+    // Opens the company list and selects the session's current company.
+    void FormShow(QObject* sender) override;
+    void retranslateUi() override;
+
+private:
+    void montaFiltros();
+    void ligaCampos();
+
+    QLabel* lblEmpresa_;
+    QLabel* lblPeriodo_;
+    QLabel* lblA_;
+    QLabel* lblClienteCaption_;
+    QLabel* lblViagemCaption_;
+    QLabel* lblCTeCaption_;
+    QLabel* lblApuracaoCaption_;
+    QLabel* lblMotoristaCaption_;
+    QLabel* lblVeiculoCaption_;
+
+    forms::CodeField* cliente_ = nullptr;
+    forms::CodeField* viagem_ = nullptr;
+    forms::CodeField* cte_ = nullptr;
+    forms::CodeField* apuracao_ = nullptr;
+    forms::CodeField* motorista_ = nullptr;
+    forms::CodeField* veiculo_ = nullptr;
 };
 
 // The window most recently created by the entry point (overwritten, never cleared).

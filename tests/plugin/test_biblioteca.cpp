@@ -146,15 +146,20 @@ TEST_F(HostTest, AfterDBSyncTheHostsSessionIsUsedAsItIs)
 bool openReport(bool modal)
 {
     bool shown = false;
-    if (modal) {
-        QTimer::singleShot(0, [&] {
-            if (auto* w = qobject_cast<TF_RFaturamentoLiquidoComissaoMotorista*>(QApplication::activeModalWidget())) {
-                shown = w->isVisible();
-                w->reject();
-            }
-        });
-    }
+    // The window lets pending events run while it is made, so a single shot could fire
+    // before it shows: look for it until it is there.
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<TF_RFaturamentoLiquidoComissaoMotorista*>(QApplication::activeModalWidget())) {
+            closer.stop();
+            shown = w->isVisible();
+            w->reject();
+        }
+    });
+    if (modal) closer.start();
     Biblioteca::instancia().abrirRelatorio(modal);
+    closer.stop();
     if (!modal) shown = F_RFaturamentoLiquidoComissaoMotorista->isVisible();
     QApplication::processEvents();
     return shown;

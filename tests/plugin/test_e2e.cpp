@@ -66,10 +66,19 @@ TEST(PluginE2E, AHostLoadsAttachesOpensAndReleases)
         EXPECT_EQ(windowsNamed("TF_RFaturamentoLiquidoComissaoMotorista", true), 2);
 
         // Modal (any non-zero byte): the call returns when the window closes; none is left.
-        QTimer::singleShot(0, [] {
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        // The window lets pending events run while it is made, so the closer looks for it
+        // until it shows.
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                closer.stop();
+                w->close();
+            }
         });
+        closer.start();
         report(nullptr, 2);
+        closer.stop();
         EXPECT_STREQ(lastError(), "");
         EXPECT_EQ(windowsNamed("TF_RFaturamentoLiquidoComissaoMotorista", false), 2);
 
