@@ -1,6 +1,7 @@
 // comissao-host: a stand-alone host that loads the plug-in the way the ERP does. It
 // connects with libpq, writes the host's session rows, loads the library, calls DBSync,
-// the report entry point and LibExit, and unloads it.
+// the report entry point and LibExit, and unloads it. With --pdf it writes the report to
+// a PDF file through the batch entry point instead of opening the window.
 #include <libpq-fe.h>
 
 #include <dlfcn.h>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ using DBSyncFn = void (*)(void*, PGconn*, void*);
 using ReportFn = void (*)(void*, unsigned char);
 using VoidFn = void (*)();
 using ErrorFn = const char* (*)();
+using PdfFn = int (*)(int, const char* const*, int*);
 
 struct Options {
     std::string conninfo;
@@ -25,16 +28,38 @@ struct Options {
     bool modeless = false;
     int language = 1;
     int times = 1;
+    // Batch run: the report's options, handed to the plug-in as they were given.
+    std::vector<std::string> report;
+    std::string pdf;
 };
+
+// Exit status of bad arguments (a batch run also ends with 3 when there is nothing to
+// print; the plug-in has then shown the window's message).
+constexpr int kBadArguments = 2;
 
 void usage(const char* argv0)
 {
     std::fprintf(stderr,
                  "usage: %s [--connection CONNINFO] [--plugin PATH] [--modeless] [--language 1|2|3] [--times N]\n"
+                 "       %s [--connection CONNINFO] [--plugin PATH] [--language 1|2|3]\n"
+                 "           --pdf FILE --from dd/mm/yyyy --to dd/mm/yyyy [REPORT OPTIONS]\n"
                  "  CONNINFO  a libpq connection string or URI; without it the standard PostgreSQL\n"
                  "            environment variables (PGHOST, PGPORT, PGDATABASE, PGUSER...) apply\n"
-                 "  PATH      the plug-in library (default: libcomissao.so beside this program)\n",
-                 argv0);
+                 "  PATH      the plug-in library (default: libcomissao.so beside this program)\n"
+                 "The second form writes the commission report to FILE without showing the window and\n"
+                 "prints the number of pages written; exit status 3 when there is nothing to print,\n"
+                 "2 for bad arguments. REPORT OPTIONS:\n"
+                 "  --company N                 company code, 0 for all (default: the session's company)\n"
+                 "  --customer N  --trip N  --cte N  --driver N  --vehicle N\n"
+                 "                              codes of the filters, 0 for all (the default)\n"
+                 "  --assessment N              bonus assessment (with --bonus)\n"
+                 "  --basis cte|trip            document basis (default cte)\n"
+                 "  --date emission|departure|service|return\n"
+                 "                              the date the period applies to (default emission)\n"
+                 "  --synthetic                 one line per driver instead of one per CT-e\n"
+                 "  --driver-per-page           every driver on a new page (analytic only)\n"
+                 "  --bonus                     also the drivers' bonus report (trip basis, return date)\n",
+                 argv0, argv0);
 }
 
 std::string programDir()
@@ -103,7 +128,18 @@ int main(int argc, char** argv)
         else if (a == "--language") o.language = std::atoi(next());
         else if (a == "--times") o.times = std::max(1, std::atoi(next()));
         else if (a == "--help" || a == "-h") { usage(argv[0]); return 0; }
-        else { usage(argv[0]); return 2; }
+        else if (a.rfind("--", 0) == 0) {
+            // A report option: kept with its value, if it takes one, for the plug-in.
+            o.report.push_back(a);
+            if (a == "--pdf") o.pdf = i + 1 < argc ? argv[i + 1] : "";
+            const bool flag = a == "--synthetic" || a == "--driver-per-page" || a == "--bonus";
+            if (!flag && i + 1 < argc) o.report.push_back(argv[++i]);
+        } else { usage(argv[0]); return kBadArguments; }
+    }
+    const bool batch = std::find(o.report.begin(), o.report.end(), "--pdf") != o.report.end();
+    if ((!o.report.empty() && !batch) || (batch && (o.modeless || o.times != 1))) {
+        usage(argv[0]);
+        return kBadArguments;
     }
 
     PGconn* conn = PQconnectdb(o.conninfo.c_str());
@@ -125,6 +161,7 @@ int main(int argc, char** argv)
     auto libexit = reinterpret_cast<VoidFn>(dlsym(lib, "LibExit"));
     auto lastError = reinterpret_cast<ErrorFn>(dlsym(lib, "ComissaoUltimoErro"));
     auto events = reinterpret_cast<VoidFn>(dlsym(lib, "ComissaoExecutarEventos"));
+    auto pdf = reinterpret_cast<PdfFn>(dlsym(lib, "ComissaoGerarPdf"));
     if (!dbsync || !report || !libexit) {
         std::fprintf(stderr, "comissao-host: the plug-in lacks an entry point (DBSync, "
                              "Ex_F_RFaturamentoLiquidoComissaoMotorista, LibExit)\n");
@@ -144,7 +181,22 @@ int main(int argc, char** argv)
     };
 
     dbsync(nullptr, conn, nullptr);
-    if (!failed("DBSync")) {
+    if (batch && !failed("DBSync")) {
+        if (!pdf) {
+            std::fprintf(stderr, "comissao-host: the plug-in lacks the entry point ComissaoGerarPdf\n");
+            status = 1;
+        } else {
+            std::vector<const char*> args;
+            for (const std::string& a : o.report) args.push_back(a.c_str());
+            int pages = 0;
+            // The window's messages (no data, a rejected code) reach stderr from the plug-in.
+            status = pdf(static_cast<int>(args.size()), args.data(), &pages);
+            const char* message = lastError ? lastError() : "";
+            if (message && *message) std::fprintf(stderr, "comissao-host: %s\n", message);
+            if (status == 0) std::printf("%d %s written to %s\n", pages, pages == 1 ? "page" : "pages", o.pdf.c_str());
+            if (status == kBadArguments) usage(argv[0]);
+        }
+    } else if (!batch && !failed("DBSync")) {
         for (int i = 0; i < o.times && status == 0; ++i) {
             report(nullptr, o.modeless ? 0 : 1);
             failed("Ex_F_RFaturamentoLiquidoComissaoMotorista");

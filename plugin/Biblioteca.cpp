@@ -8,11 +8,16 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include "reports/commission/PedidoLote.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 
 namespace plugin {
 
@@ -123,6 +128,46 @@ void Biblioteca::executarEventos()
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+ResultadoLote Biblioteca::gerarPdf(const std::vector<std::string>& opcoes)
+{
+    ResultadoLote r;
+    QStringList lista;
+    for (const std::string& o : opcoes) lista << QString::fromLocal8Bit(o.c_str());
+    QString erro;
+    const std::optional<comissao::PedidoLote> pedido = comissao::lePedidoLote(lista, erro);
+    if (!pedido) {
+        r.status = 2;
+        r.erro = erro.toStdString();
+        return r;
+    }
+
+    // Messages to the standard error, answered with their first button; an error inside
+    // a handler of the window ends the run instead of opening the error window.
+    const ui::MessagePresenter mensagens = ui::setMessagePresenter([](const ui::Message& m) {
+        std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
+        std::fflush(stderr);
+        return ui::MessageButton::Ok;
+    });
+    QString falha;
+    const ui::ErrorHandler erros = ui::setErrorHandler([&falha](const std::exception& e) {
+        if (falha.isEmpty()) falha = ui::errorText(e);
+    });
+    const auto restaura = qScopeGuard([&] {
+        ui::setMessagePresenter(mensagens);
+        ui::setErrorHandler(erros);
+    });
+
+    TF_RFaturamentoLiquidoComissaoMotorista janela;
+    const auto fim = janela.GeraPdf(*pedido, r.paginas);
+    if (!falha.isEmpty()) throw std::runtime_error(falha.toStdString());
+    switch (fim) {
+    case TF_RFaturamentoLiquidoComissaoMotorista::FimLote::Gravado: r.status = 0; break;
+    case TF_RFaturamentoLiquidoComissaoMotorista::FimLote::SemDados: r.status = 3; break;
+    case TF_RFaturamentoLiquidoComissaoMotorista::FimLote::PeriodoRecusado: r.status = 2; break;
+    }
+    return r;
 }
 
 } // namespace plugin

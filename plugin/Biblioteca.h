@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -8,6 +9,15 @@ class QApplication;
 class QWidget;
 
 namespace plugin {
+
+// How a batch run ended: the exit status (0 written, 1 failure, 2 bad options or a period
+// the window refuses, 3 nothing to print), the pages written, and why the options were
+// refused.
+struct ResultadoLote {
+    int status = 1;
+    int paginas = 0;
+    std::string erro;
+};
 
 // The library's life inside the host's process: start-up at load, attachment to the
 // host's connection, the report windows, LibExit and the unload.
@@ -30,6 +40,11 @@ public:
     // Runs the event loop of the library's application object until its last window
     // closes (for hosts without an event loop of their own, after a modeless call).
     void executarEventos();
+
+    // Batch output: the commission report written to a PDF file by a window that is never
+    // shown, its filters taken from the options of comissao-host --pdf. The window's
+    // messages go to the standard error; no dialog waits for a user.
+    ResultadoLote gerarPdf(const std::vector<std::string>& opcoes);
 
     bool conectadoAoHost() const { return anexado_; }
 

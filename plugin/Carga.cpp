@@ -44,4 +44,6 @@ const char* ultimoErro()
     return g_ultimoErro.c_str();
 }
 
+void registraErro(const std::string& mensagem) { g_ultimoErro = mensagem; }
+
 } // namespace plugin

@@ -36,3 +36,19 @@ COMISSAO_EXPORT void ComissaoExecutarEventos()
 {
     protegido([] { Biblioteca::instancia().executarEventos(); });
 }
+
+// Batch output: the commission report written to a PDF file without showing the window,
+// its filters taken from the options of comissao-host --pdf (README.md). Returns 0 and the
+// pages written in *paginas; 3 when there is nothing to print; 2 for options it cannot
+// read (ComissaoUltimoErro says why) or a period the window refuses; 1 for any other
+// failure (ComissaoUltimoErro). The window's messages go to the standard error.
+COMISSAO_EXPORT int ComissaoGerarPdf(int quantidade, const char* const* opcoes, int* paginas)
+{
+    plugin::ResultadoLote r;
+    protegido([&] {
+        r = Biblioteca::instancia().gerarPdf(std::vector<std::string>(opcoes, opcoes + quantidade));
+        if (!r.erro.empty()) plugin::registraErro(r.erro);
+    });
+    if (paginas) *paginas = r.paginas;
+    return r.status;
+}

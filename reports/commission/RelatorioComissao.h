@@ -20,6 +20,9 @@ namespace comissao {
 // The report modes of "Modo" (rdgTipoRelatorio).
 enum ModoRelatorio : int { Analitico = 0, Sintetico = 1 };
 
+// The print command's message when the statement finds nothing.
+inline const QString kSemDados = QStringLiteral("Não há dados para a Impressão do Relatório! ");
+
 // What the commission window prints, apart from the window: the four statements with
 // their pipelines, both layouts, and the report events (logo, document-basis label, the
 // driver's bonus total). The window holds one for its whole life; so does the batch

@@ -4,22 +4,29 @@
 #include "data/RotinasBanco.h"
 #include "forms/CodeField.h"
 #include "forms/C_NumEdit.h"
+#include "forms/U_Preview.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "platform/report/Devices.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/EstadoFiltros.h"
+#include "reports/commission/PedidoLote.h"
 #include "reports/commission/PesquisasComissao.h"
+#include "reports/commission/RelatorioComissao.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 TF_RFaturamentoLiquidoComissaoMotorista* F_RFaturamentoLiquidoComissaoMotorista = nullptr;
@@ -69,7 +76,8 @@ QLabel* legenda(QWidget* parent) { return new QLabel(parent); }
 } // namespace
 
 TF_RFaturamentoLiquidoComissaoMotorista::TF_RFaturamentoLiquidoComissaoMotorista(QWidget* parent)
-    : TF_Print_Form5(parent), qryEmpresa(std::make_unique<db::Query>(rotinas::kDataBase))
+    : TF_Print_Form5(parent), qryEmpresa(std::make_unique<db::Query>(rotinas::kDataBase)),
+      Relatorios(std::make_unique<comissao::RelatorioComissao>(rotinas::kDataBase))
 {
     setObjectName(QStringLiteral("F_RFaturamentoLiquidoComissaoMotorista"));
     qryEmpresa->setSql(comissao::textoEmpresas());
@@ -395,5 +403,89 @@ comissao::EscolhasComissao TF_RFaturamentoLiquidoComissaoMotorista::escolhas() c
 void TF_RFaturamentoLiquidoComissaoMotorista::B_ImprimeClick(QObject* sender)
 {
     TF_Print_Form5::B_ImprimeClick(sender);
+    imprime(sender == B_Visualiza ? Saida::Tela : Saida::Impressora, sender);
+}
+
+void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* sender, const QString& arquivo,
+                                                      int* paginas)
+{
+    semDados_ = false;
     ValidaPeriodo();
+    Relatorios->v_total_gratificacao = 0;
+    const comissao::EscolhasComissao e = escolhas();
+    if (e.tipoRelatorio != comissao::Analitico && e.tipoRelatorio != comissao::Sintetico) return;
+
+    if (!Relatorios->abreConsulta(e.tipoRelatorio, e.filtros)) {
+        semDados_ = true;
+        ui::information(comissao::kSemDados);
+        ui::silentAbort();
+    }
+    if (e.imprimirBonus) CarregaQueryFaturamentoBrutoGratificacao(e.tipoRelatorio);
+    if (e.tipoRelatorio == comissao::Analitico) Relatorios->preparaAnalitico(e.filtros, e.motoristaPorPagina);
+
+    report::Report& r = Relatorios->relatorio(e.tipoRelatorio);
+    switch (saida) {
+    case Saida::Tela: {
+        r.deviceType = report::DeviceType::Screen;
+        // The preview window goes first, then the statement closes: also on failure.
+        const auto fecha = qScopeGuard([&] { Relatorios->consulta(e.tipoRelatorio).close(); });
+        const auto preview = std::make_unique<TF_Preview>(this);
+        preview->Execute(&r);
+        break;
+    }
+    case Saida::Impressora:
+        r.deviceType = report::DeviceType::Printer;
+        r.print(this);
+        break;
+    case Saida::Arquivo: {
+        r.deviceType = report::DeviceType::PDFFile;
+        r.outputFile = arquivo;
+        const report::Document paginado = r.generate();
+        report::writePdf(paginado, arquivo, r.name);
+        if (paginas) *paginas = paginado.pageCount();
+        break;
+    }
+    }
+    if (e.imprimirBonus) ImprimeFaturamentoBrutoGratificacaoMotorista(sender);
+}
+
+void TF_RFaturamentoLiquidoComissaoMotorista::CarregaQueryFaturamentoBrutoGratificacao(int) {}
+
+void TF_RFaturamentoLiquidoComissaoMotorista::ImprimeFaturamentoBrutoGratificacaoMotorista(QObject*) {}
+
+TF_RFaturamentoLiquidoComissaoMotorista::FimLote
+TF_RFaturamentoLiquidoComissaoMotorista::GeraPdf(const comissao::PedidoLote& pedido, int& paginas)
+{
+    // As the window opens: the company list and the session's company.
+    FormShow(this);
+    if (pedido.empresa) cmbEmpresa->setKeyValue(static_cast<double>(*pedido.empresa));
+    edtDataInicial->setDate(pedido.inicio);
+    edtDataFinal->setDate(pedido.fim);
+    if (pedido.imprimirBonus) ckbImprimirBonus->setChecked(true);
+    const std::pair<TNumEdit*, qint64> codigos[] = {
+        {edtCliente, pedido.cliente},    {edtViagem, pedido.viagem},       {edtCTe, pedido.cte},
+        {EdtApuracao, pedido.apuracao},  {edtMotorista, pedido.motorista}, {edtVeiculo, pedido.veiculo},
+    };
+    const std::function<void(QObject*)> checagens[] = {
+        [this](QObject* s) { edtClienteExit(s); },   [this](QObject* s) { edtViagemExit(s); },
+        [this](QObject* s) { edtCTeExit(s); },       [this](QObject* s) { EdtApuracaoExit(s); },
+        [this](QObject* s) { edtMotoristaExit(s); }, [this](QObject* s) { edtVeiculoExit(s); },
+    };
+    for (size_t i = 0; i < std::size(codigos); ++i) {
+        if (codigos[i].second == 0) continue;
+        codigos[i].first->setValue(static_cast<double>(codigos[i].second));
+        checagens[i](codigos[i].first);
+    }
+    rdgFiltroCTE->setItemIndex(pedido.documentoBase);
+    rdgFiltroData->setItemIndex(pedido.filtroData);
+    rdgTipoRelatorio->setItemIndex(pedido.modo);
+    ckbImprimirMotoristaPagina->setChecked(pedido.motoristaPorPagina);
+
+    paginas = 0;
+    try {
+        imprime(Saida::Arquivo, nullptr, pedido.arquivoPdf, &paginas);
+    } catch (const ui::Abort&) {
+        return semDados_ ? FimLote::SemDados : FimLote::PeriodoRecusado;
+    }
+    return FimLote::Gravado;
 }

@@ -15,6 +15,10 @@ class TNumEdit;
 namespace db {
 class Query;
 }
+namespace comissao {
+class RelatorioComissao;
+struct PedidoLote;
+} // namespace comissao
 namespace forms {
 class CodeField;
 }
@@ -123,7 +127,30 @@ public:
     // The filter values as the statements receive them, the choices and the texts.
     comissao::EscolhasComissao escolhas() const;
 
+    // The statements the print command opens and the two layouts it prints
+    // (QryRelatorioFaturamento, qryRelatorioSintetico, Q_Gratificacao,
+    // Qry_TotalGratificacao, ppRelatorio, ppRelarorioSintetico), with their events.
+    std::unique_ptr<comissao::RelatorioComissao> Relatorios;
+
+    // Both toolbar buttons: the period, the statement of the chosen mode ("Não há dados
+    // para a Impressão do Relatório! " and the end when it has no row), one driver per
+    // page or not, the bonus total, then the preview (B_Visualiza: the preview window,
+    // released and the statement closed afterwards, also on failure) or the printer (the
+    // statement stays open). With "Imprimir Bônus" the bonus report is loaded before and
+    // printed after.
     void B_ImprimeClick(QObject* sender) override;
+
+    // The bonus report printed with this one ("Imprimir Bônus"): loaded before the
+    // commission report runs, printed (or previewed, by the same sender) after it. They do
+    // nothing until the bonus report exists.
+    void CarregaQueryFaturamentoBrutoGratificacao(int P_TipoRelatorio);
+    void ImprimeFaturamentoBrutoGratificacaoMotorista(QObject* Sender);
+
+    // The batch output: the window, never shown, takes the request's filters in the order
+    // a user fills them (running each code's check: a rejected code is warned about and
+    // kept, as on screen), then runs the print command with the PDF file as its device.
+    enum class FimLote { Gravado, SemDados, PeriodoRecusado };
+    FimLote GeraPdf(const comissao::PedidoLote& pedido, int& paginas);
 
 protected:
     // Opens the company list and selects the session's current company.
@@ -131,6 +158,10 @@ protected:
     void retranslateUi() override;
 
 private:
+    enum class Saida { Tela, Impressora, Arquivo };
+    // The print command on a device; `arquivo` and `paginas` for the PDF file.
+    void imprime(Saida saida, QObject* sender, const QString& arquivo = {}, int* paginas = nullptr);
+
     void montaFiltros();
     void ligaCampos();
 
@@ -150,6 +181,7 @@ private:
     forms::CodeField* apuracao_ = nullptr;
     forms::CodeField* motorista_ = nullptr;
     forms::CodeField* veiculo_ = nullptr;
+    bool semDados_ = false; // the last print command ended for want of rows
 };
 
 // The window most recently created by the entry point (overwritten, never cleared).

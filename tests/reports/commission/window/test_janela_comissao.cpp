@@ -9,6 +9,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/PesquisasComissao.h"
+#include "reports/commission/RelatorioComissao.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
 #include "tests/reports/commission/window/ComissaoFixture.h"
 #include "tests/support/Widgets.h"
@@ -330,7 +331,8 @@ TEST_F(JanelaComissao, PeriodCheckBeforeThePrintCommandAndTheDatedLookups)
         {"01/03/2024", "", kPeriodoIncompleto},
         {"", "31/03/2024", kPeriodoIncompleto},
         {"31/03/2024", "30/03/2024", kPeriodoInvertido},
-        {"31/03/2024", "31/03/2024", QString()},
+        // Accepted: the command goes on to its statement (nothing in 2030).
+        {"31/03/2030", "31/03/2030", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.inicio) + " - " + c.fim);
@@ -339,7 +341,7 @@ TEST_F(JanelaComissao, PeriodCheckBeforeThePrintCommandAndTheDatedLookups)
         w->edtCliente->setFocus();
         QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(messages.messages().empty());
+            EXPECT_EQ(texts(), QStringList{kSemDados});
             continue;
         }
         ASSERT_EQ(messages.messages().size(), 1u);

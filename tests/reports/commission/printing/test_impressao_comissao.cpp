@@ -1,0 +1,305 @@
+// The print command of the commission window, through its two toolbar buttons, on the
+// hand-checked fixture: the preview window, the printer (directed to a PDF file), the
+// messages that end the command, and the batch output through comissao-host.
+#include "forms/C_NumEdit.h"
+#include "forms/U_Preview.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/report/Devices.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/commission/ConferenciaFiltros.h"
+#include "reports/commission/RelatorioComissao.h"
+#include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
+#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/Widgets.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using testsupport::pdfPages;
+using testsupport::workFile;
+
+const char* const kFixture = "tests/reports/commission/fixtures/comissao.sql";
+
+// The first line of a page, blanks squeezed, that begins with a piece.
+QString linhaQueComeca(const QString& pagina, const QString& inicio)
+{
+    for (const QString& linha : pagina.split(QLatin1Char('\n')))
+        if (linha.simplified().startsWith(inicio)) return linha.simplified();
+    return {};
+}
+
+class ImpressaoComissao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn_ = testsupport::connect(testsupport::database("comissao_schema", {kFixture}));
+        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
+        database_->setHandle(conn_);
+        erroAnterior_ = ui::setErrorHandler([this](const std::exception& e) { erros_ << ui::errorText(e); });
+        w = std::make_unique<TF_RFaturamentoLiquidoComissaoMotorista>();
+        ASSERT_NO_FATAL_FAILURE(testsupport::showActive(*w));
+        w->edtDataInicial->setDate(QDate(2024, 3, 1));
+        w->edtDataFinal->setDate(QDate(2024, 3, 31));
+        for (report::Report* r : {w->Relatorios->ppRelatorio.get(), w->Relatorios->ppRelarorioSintetico.get()})
+            r->printTime = QDateTime(QDate(2024, 4, 2), QTime(8, 5));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ui::setErrorHandler(erroAnterior_);
+        database_.reset();
+        PQfinish(conn_);
+    }
+
+    // Clicks a toolbar button; `naJanela` runs in the modal window that the click opens
+    // (the preview), which it must close. Returns the modal window seen, if any.
+    QWidget* clica(QToolButton* botao, const std::function<void(QWidget*)>& naJanela = {})
+    {
+        QWidget* vista = nullptr;
+        QTimer vigia;
+        vigia.setInterval(5);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            vigia.stop();
+            vista = modal;
+            if (naJanela) naJanela(modal);
+            if (modal->isVisible()) {
+                ADD_FAILURE() << "the modal window was left open";
+                modal->close();
+            }
+        });
+        vigia.start();
+        botao->click();
+        return vista;
+    }
+
+    // Prints with the printer directed to a file; its pages as pdftotext reads them.
+    QStringList imprime(const QString& arquivo)
+    {
+        report::setPrinterOutputFile(workFile(arquivo));
+        EXPECT_EQ(clica(w->B_Imprime), nullptr);
+        return QFile::exists(workFile(arquivo)) ? pdfPages(workFile(arquivo)) : QStringList();
+    }
+
+    QStringList textos() const
+    {
+        QStringList out;
+        for (const ui::Message& m : mensagens.messages()) out << m.text;
+        return out;
+    }
+
+    PGconn* conn_ = nullptr;
+    std::unique_ptr<db::Database> database_;
+    ui::ErrorHandler erroAnterior_;
+    QStringList erros_;
+    ui::MessageRecorder mensagens;
+    std::unique_ptr<TF_RFaturamentoLiquidoComissaoMotorista> w;
+};
+
+TEST_F(ImpressaoComissao, PreviewThenPrintOfTheSameFiltersGiveTheSamePages)
+{
+    report::setPrinterOutputFile(workFile("visto.pdf"));
+    QWidget* vista = clica(w->B_Visualiza, [&](QWidget* janela) {
+        auto* preview = qobject_cast<TF_Preview*>(janela);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->parent(), w.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->executed(); }));
+        EXPECT_EQ(preview->ppViewer1->pageCount(), 2);
+        EXPECT_TRUE(preview->ppViewer1->print()); // the pages shown, to the file
+        preview->close();
+    });
+    EXPECT_NE(vista, nullptr);
+    // Released, and the statement closed.
+    EXPECT_TRUE(w->findChildren<TF_Preview*>().isEmpty());
+    EXPECT_FALSE(w->Relatorios->QryRelatorioFaturamento->isActive());
+
+    // A bonus total left over from elsewhere: every run starts from 0.
+    w->Relatorios->v_total_gratificacao = 1000;
+    const QStringList impresso = imprime(QStringLiteral("impresso.pdf"));
+    EXPECT_TRUE(w->Relatorios->QryRelatorioFaturamento->isActive()) << "printing leaves the statement open";
+    ASSERT_EQ(impresso.size(), 2);
+    EXPECT_EQ(impresso, pdfPages(workFile("visto.pdf")));
+    EXPECT_EQ(linhaQueComeca(impresso[0], QStringLiteral("0,00 2.000,000")),
+              QStringLiteral("0,00 2.000,000 1.980,000 350,00 0,00 0,00 30,00")); // Bruno, no bonus
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(erros_.isEmpty()) << erros_.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ImpressaoComissao, TheWindowsChoicesReachTheReport)
+{
+    struct Caso {
+        const char* caso;
+        std::function<void()> escolhe;
+        int paginas;
+        const char* titulo;
+        const char* base;
+    };
+    const Caso casos[] = {
+        {"analytic", [] {}, 2, "(Analítico)", "Documento Base igual CTE"},
+        // Nine drivers, each from the top of a page of its own.
+        {"one driver per page", [&] { w->ckbImprimirMotoristaPagina->setChecked(true); }, 9, "(Analítico)",
+         "Documento Base igual CTE"},
+        {"synthetic, trip basis",
+         [&] {
+             w->ckbImprimirMotoristaPagina->setChecked(false);
+             w->rdgTipoRelatorio->setItemIndex(1);
+             w->rdgFiltroCTE->setItemIndex(1);
+         },
+         1, "(Sintético)", "Documento Base igual Viagem"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.escolhe();
+        const QStringList paginas = imprime(QStringLiteral("escolhas.pdf"));
+        ASSERT_EQ(paginas.size(), c.paginas);
+        for (const QString& p : paginas) {
+            EXPECT_TRUE(p.contains(QString::fromUtf8(c.titulo)));
+            EXPECT_TRUE(p.contains(QString::fromUtf8(c.base)));
+        }
+        if (c.paginas == 9) {
+            for (int i = 0; i < paginas.size(); ++i)
+                EXPECT_EQ(paginas[i].count(QStringLiteral("CNH:")), 1) << "page " << i + 1;
+        }
+    }
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ImpressaoComissao, AMissingPeriodOrNoRowsEndTheCommandWithTheirMessageOnly)
+{
+    const struct {
+        const char* caso;
+        QDate fim;
+        double motorista;
+        QString mensagem;
+        bool abriu;
+    } casos[] = {
+        {"no end date", QDate(), 0, comissao::kPeriodoIncompleto, false},
+        {"reversed period", QDate(2024, 2, 1), 0, comissao::kPeriodoInvertido, false},
+        {"only ever a second driver: no rows", QDate(2024, 3, 31), 104, comissao::kSemDados, true},
+    };
+    for (QToolButton* botao : {w->B_Visualiza, w->B_Imprime}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(testing::Message() << c.caso << (botao == w->B_Visualiza ? ", preview" : ", print"));
+            w->edtDataFinal->setDate(c.fim);
+            w->edtMotorista->setValue(c.motorista);
+            w->Relatorios->QryRelatorioFaturamento->close();
+            mensagens.clear();
+            report::setPrinterOutputFile(workFile("nada.pdf"));
+            QFile::remove(workFile("nada.pdf"));
+
+            EXPECT_EQ(clica(botao), nullptr) << "no preview window";
+            EXPECT_EQ(textos(), QStringList{c.mensagem});
+            ASSERT_EQ(mensagens.messages().size(), 1u);
+            EXPECT_EQ(mensagens.messages()[0].kind, ui::MessageKind::Information);
+            EXPECT_FALSE(QFile::exists(workFile("nada.pdf"))) << "nothing printed";
+            EXPECT_EQ(w->Relatorios->QryRelatorioFaturamento->isActive(), c.abriu);
+        }
+    }
+    EXPECT_TRUE(erros_.isEmpty()) << erros_.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ImpressaoComissao, AFailingPreviewIsStillReleasedAndItsStatementClosed)
+{
+    // A report that cannot be laid out: its error reaches the error handling while the
+    // preview is open; closing it releases the window and closes the statement.
+    w->Relatorios->ppRelatorio->detail.add(
+        {report::Field(QStringLiteral("CAMPO_QUE_NAO_EXISTE")), {}, report::Arial(6), report::Align::Left, 0, 0, 10});
+    clica(w->B_Visualiza, [&](QWidget* janela) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !erros_.isEmpty(); }));
+        janela->close();
+    });
+    EXPECT_EQ(erros_, QStringList{QStringLiteral("Campo CAMPO_QUE_NAO_EXISTE não encontrado nos dados do relatório.")});
+    EXPECT_TRUE(w->findChildren<TF_Preview*>().isEmpty());
+    EXPECT_FALSE(w->Relatorios->QryRelatorioFaturamento->isActive());
+    EXPECT_FALSE(w->botaoClicado()) << "the buttons work again";
+}
+
+// --- the batch output ---------------------------------------------------------------------
+
+struct Execucao {
+    int status = -1;
+    QString saida;
+    QString erros;
+};
+
+Execucao hospeda(const QStringList& argumentos)
+{
+    QProcess p;
+    QStringList todos{QStringLiteral("--connection"),
+                      QString::fromStdString(testsupport::database("comissao_schema", {kFixture}).conninfo)};
+    todos << argumentos;
+    p.start(QStringLiteral(COMISSAO_HOST_PATH), todos);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(LoteComissao, TheLauncherWritesTheReportOrSaysWhyNot)
+{
+    const QString arquivo = workFile("lote.pdf");
+    const QStringList marco{QStringLiteral("--pdf"), arquivo, QStringLiteral("--from"), QStringLiteral("01/03/2024"),
+                            QStringLiteral("--to"), QStringLiteral("31/03/2024")};
+
+    Execucao e = hospeda(marco);
+    EXPECT_EQ(e.status, 0) << e.erros.toStdString();
+    EXPECT_EQ(e.saida, QStringLiteral("2 pages written to %1\n").arg(arquivo));
+    QStringList paginas = pdfPages(arquivo);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_EQ(linhaQueComeca(paginas[1], QStringLiteral("TOTAL ")),
+              QStringLiteral("TOTAL Gratificação: 780,55 72.000,00 71.680,50 8.510,50 21,50 824,22"));
+
+    e = hospeda(marco + QStringList{QStringLiteral("--synthetic"), QStringLiteral("--company"), QStringLiteral("12"),
+                                    QStringLiteral("--basis"), QStringLiteral("trip")});
+    EXPECT_EQ(e.status, 0) << e.erros.toStdString();
+    EXPECT_EQ(e.saida, QStringLiteral("1 page written to %1\n").arg(arquivo));
+    paginas = pdfPages(arquivo);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(linhaQueComeca(paginas[0], QStringLiteral("Empresa:")),
+              QStringLiteral("Empresa: 12 - DOZE CARGAS LTDA Documento Base igual Viagem"));
+    EXPECT_EQ(linhaQueComeca(paginas[0], QStringLiteral("Total ")),
+              QStringLiteral("Total 2 600,00 0,00 600,00 60,00 6.000,00 180,00"));
+
+    // Nothing to print: the window's message, status 3. A code the window rejects is
+    // warned about and kept, as on screen, so that nothing is found either.
+    e = hospeda(marco + QStringList{QStringLiteral("--driver"), QStringLiteral("104")});
+    EXPECT_EQ(e.status, 3);
+    EXPECT_EQ(e.erros, comissao::kSemDados + QLatin1Char('\n'));
+    EXPECT_TRUE(e.saida.isEmpty());
+    e = hospeda(marco + QStringList{QStringLiteral("--vehicle"), QStringLiteral("999")});
+    EXPECT_EQ(e.status, 3);
+    EXPECT_EQ(e.erros, comissao::kVeiculoInvalido + QLatin1Char('\n') + comissao::kSemDados + QLatin1Char('\n'));
+
+    // Bad arguments: why, and the usage; a reversed period with the window's message.
+    e = hospeda(marco + QStringList{QStringLiteral("--basis"), QStringLiteral("truck")});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_TRUE(e.erros.startsWith(QStringLiteral("comissao-host: --basis is cte or trip, not truck\nusage: ")))
+        << e.erros.toStdString();
+    e = hospeda({QStringLiteral("--pdf"), arquivo, QStringLiteral("--from"), QStringLiteral("31/03/2024"),
+                 QStringLiteral("--to"), QStringLiteral("01/03/2024")});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_TRUE(e.erros.startsWith(comissao::kPeriodoInvertido + QStringLiteral("\nusage: "))) << e.erros.toStdString();
+    e = hospeda(marco + QStringList{QStringLiteral("--modeless")});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_TRUE(e.erros.startsWith(QStringLiteral("usage: "))) << e.erros.toStdString();
+}
+
+} // namespace
