@@ -123,9 +123,22 @@ int Remotable::checkedIndex(std::string_view property) const
 const Value& Remotable::get(int index) const { return slots_.at(size_t(index)).value; }
 const Value& Remotable::get(std::string_view property) const { return get(checkedIndex(property)); }
 
+namespace {
+
+// An empty object pointer is no object.
+void normalize(Value& v)
+{
+    if (const auto* o = v.as<Object>(); o && !*o) v = Value();
+    if (auto* items = v.as<ValueArray>())
+        for (auto& item : *items) normalize(item);
+}
+
+} // namespace
+
 void Remotable::set(int index, Value value)
 {
     const auto& p = type_->properties.at(size_t(index));
+    normalize(value);
     if (!fits(p, value))
         throw ContractError(std::string(type_->entry->decl->name) + "." + std::string(p.decl->name)
                             + ": a value of another kind");
