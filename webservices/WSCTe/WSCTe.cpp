@@ -12,9 +12,7 @@ using namespace plataforma;
 
 // ---- types -------------------------------------------------------------------------
 
-constexpr PropertyDecl mRetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2[] = {
-    wcf("CodigoMensagem", Kind::Int), wcf("DataRetorno", Kind::String), wcf("Mensagem", Kind::String),
-    wcf("Objeto", Kind::Class, "PaginacaoOfCTepIzbOyUQ2"), wcf("Status", Kind::Boolean)};
+constexpr auto mRetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2 = retornoPlataforma(Kind::Class, "PaginacaoOfCTepIzbOyUQ2");
 
 constexpr TypeDecl tipos[] = {
     classeSemMembros("Protocolos2", "Protocolos", ns::naoInformado),

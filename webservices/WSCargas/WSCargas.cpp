@@ -17,9 +17,7 @@ constexpr PropertyDecl mBooking2[] = {{"ModeOfTransport", Kind::String, {}, 0, {
 
 constexpr auto mRetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2 =
     retornoPlataforma(Kind::Enumeration, "RetornoSolicitacaoCancelamento");
-constexpr PropertyDecl mRetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2[] = {
-    wcf("CodigoMensagem", Kind::Int), wcf("DataRetorno", Kind::String), wcf("Mensagem", Kind::String),
-    wcf("Objeto", Kind::Class, "PaginacaoOfProtocolosVQbIXuKl2"), wcf("Status", Kind::Boolean)};
+constexpr auto mRetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2 = retornoPlataforma(Kind::Class, "PaginacaoOfProtocolosVQbIXuKl2");
 
 constexpr TypeDecl tipos[] = {
     classeSemMembros("CargaIntegracao2", "CargaIntegracao", ns::naoInformado),

@@ -12,9 +12,7 @@ using namespace plataforma;
 
 // ---- types -------------------------------------------------------------------------
 
-constexpr PropertyDecl mRetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU2[] = {
-    wcf("CodigoMensagem", Kind::Int), wcf("DataRetorno", Kind::String), wcf("Mensagem", Kind::String),
-    wcf("Objeto", Kind::Class, "PaginacaoOfDadosNotaFiscalgj5B5PAD2"), wcf("Status", Kind::Boolean)};
+constexpr auto mRetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU2 = retornoPlataforma(Kind::Class, "PaginacaoOfDadosNotaFiscalgj5B5PAD2");
 
 constexpr TypeDecl tipos[] = {
     classeSemMembros("Protocolos4", "Protocolos", ns::naoInformado),
