@@ -163,6 +163,13 @@ void Remotable::clear(int index)
     slot.specified = false;
 }
 
+Value Remotable::take(int index)
+{
+    Value v = std::move(slots_.at(size_t(index)).value);
+    clear(index);
+    return v;
+}
+
 bool Remotable::equals(const Remotable& other) const
 {
     if (type_ != other.type_) return false;

@@ -36,6 +36,8 @@ public:
     bool specified(std::string_view property) const;
     // Forgets the assignment of an optional property and resets its value.
     void clear(int index);
+    // Moves the value out, leaving the property as clear() does (to extend an array).
+    Value take(int index);
 
     // Deep comparison: same class, same assignments, same values.
     bool equals(const Remotable& other) const;

@@ -74,8 +74,9 @@ private:
             const ResolvedProperty& p = type.properties[size_t(i)];
             if (p.decl->kind == Kind::Array && (p.flags() & Unbounded)) {
                 // One more item of a repeated element.
+                Value held = obj.take(i);
                 ValueArray items;
-                if (auto* held = const_cast<Value&>(obj.get(i)).as<ValueArray>()) items = std::move(*held);
+                if (auto* earlier = held.as<ValueArray>()) items = std::move(*earlier);
                 items.push_back(value(p.itemKind, p.itemType, p, depth));
                 put(obj, i, Value(std::move(items)));
                 continue;
