@@ -7,6 +7,7 @@
 #include "plugin/Carga.h"
 
 #include "plugin/Biblioteca.h"
+#include "plugin/Contratos.h"
 
 #include <exception>
 #include <string>
@@ -18,7 +19,15 @@ namespace {
 std::string g_ultimoErro;
 
 struct Carga {
-    Carga() { protegido([] { Biblioteca::instancia().iniciar(); }); }
+    // The web-service contracts are registered first, as the units' initialisation
+    // precedes start-up.
+    Carga()
+    {
+        protegido([] {
+            registraContratos();
+            Biblioteca::instancia().iniciar();
+        });
+    }
     ~Carga() { protegido([] { Biblioteca::instancia().descarregar(); }); }
 };
 

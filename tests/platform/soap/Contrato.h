@@ -1,0 +1,22 @@
+#pragma once
+
+// A small contract with a member of every kind, for the registry and XML tests.
+
+#include "platform/soap/Remotable.h"
+
+#include <QStringList>
+
+namespace soaptest {
+
+inline constexpr std::string_view unidade = "Teste";
+inline constexpr std::string_view nsA = "urn:teste:a";
+inline constexpr std::string_view nsB = "urn:teste:b";
+inline constexpr std::string_view nsArrays = "urn:teste:arrays";
+
+// Fills the registry with the test contract.
+void registra(soap::TypeRegistry& registry);
+
+// The paths of the document's elements: /{namespace}name/{namespace}name ...
+QStringList caminhos(const QString& xml);
+
+} // namespace soaptest
