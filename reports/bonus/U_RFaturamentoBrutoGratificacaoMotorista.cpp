@@ -14,6 +14,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/bonus/PesquisasBonus.h"
 #include "reports/bonus/RelatorioBonus.h"
+#include "reports/commission/CamposApuracao.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/PesquisasComissao.h"
 
@@ -133,38 +134,19 @@ void TF_RFaturamentoBrutoGratificacaoMotorista::montaFiltros()
 
 void TF_RFaturamentoBrutoGratificacaoMotorista::ligaCampos()
 {
-    using forms::CodeField;
-    using forms::Gender;
-
-    CodeField::Settings s;
-    s.gender = Gender::Feminine;
-    s.invalidMessage = comissao::kApuracaoInvalida;
-    s.describe = [this](const TNumEdit& f) {
-        const auto periodo =
-            comissao::descricaoApuracao(valor(f), empresa(), edtDataInicial->date(), edtDataFinal->date());
-        if (periodo) {
-            // Choosing an assessment clears the driver filter.
-            edtMotorista->setValue(0);
-            lblMotorista->setText(forms::allText(Gender::Masculine));
-        }
-        return periodo;
-    };
-    s.beforeLookup = [this] { ValidaPeriodo(); };
-    s.lookup = [this] {
-        return comissao::abrePesquisa(
-            comissao::pesquisaApuracao(edtDataInicial->date(), edtDataFinal->date(), empresa()));
-    };
-    apuracao_ = new CodeField(EdtApuracao, BtnApuracao, lblApuracao, std::move(s));
-
-    s = {};
-    s.invalidMessageNow = [this] { return comissao::mensagemMotoristaInvalido(valor(*EdtApuracao)); };
-    s.describe = [this](const TNumEdit& f) { return comissao::descricaoMotorista(valor(f), valor(*EdtApuracao)); };
-    s.beforeLookup = [this] { ValidaPeriodo(); };
-    s.lookup = [this] {
-        return comissao::abrePesquisa(bonus::pesquisaMotoristaApuracoes(
-            edtDataInicial->date(), edtDataFinal->date(), valor(*EdtApuracao), empresa()));
-    };
-    motorista_ = new CodeField(edtMotorista, btnMotorista, lblMotorista, std::move(s));
+    // Unlike the commission window's, the driver's lookup lists the drivers of the
+    // period's assessments, so it checks the period first.
+    const comissao::CamposApuracao campos = comissao::ligaCamposApuracao(
+        {EdtApuracao, BtnApuracao, lblApuracao, edtMotorista, btnMotorista, lblMotorista},
+        {[this] { return empresa(); }, [this] { return edtDataInicial->date(); }, [this] { return edtDataFinal->date(); },
+         [this] { ValidaPeriodo(); },
+         [this] {
+             return comissao::abrePesquisa(bonus::pesquisaMotoristaApuracoes(
+                 edtDataInicial->date(), edtDataFinal->date(), valor(*EdtApuracao), empresa()));
+         },
+         /*periodoAntesDaPesquisaMotorista*/ true});
+    apuracao_ = campos.apuracao;
+    motorista_ = campos.motorista;
 }
 
 void TF_RFaturamentoBrutoGratificacaoMotorista::retranslateUi()

@@ -17,6 +17,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/bonus/RelatorioBonus.h"
 #include "reports/bonus/U_RFaturamentoBrutoGratificacaoMotorista.h"
+#include "reports/commission/CamposApuracao.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/EstadoFiltros.h"
 #include "reports/commission/PedidoLote.h"
@@ -224,31 +225,13 @@ void TF_RFaturamentoLiquidoComissaoMotorista::ligaCampos()
     s.exitAfterLookup = CodeField::ExitAfterLookup::WhenChosen;
     cte_ = new CodeField(edtCTe, btnCTe, txtCTe, std::move(s));
 
-    s = {};
-    s.gender = Gender::Feminine;
-    s.invalidMessage = comissao::kApuracaoInvalida;
-    s.describe = [this](const TNumEdit& f) {
-        const auto periodo =
-            comissao::descricaoApuracao(valor(f), empresa(), edtDataInicial->date(), edtDataFinal->date());
-        if (periodo) {
-            // Choosing an assessment clears the driver filter.
-            edtMotorista->setValue(0);
-            lblMotorista->setText(forms::allText(Gender::Masculine));
-        }
-        return periodo;
-    };
-    s.beforeLookup = [this] { ValidaPeriodo(); };
-    s.lookup = [this] {
-        return comissao::abrePesquisa(
-            comissao::pesquisaApuracao(edtDataInicial->date(), edtDataFinal->date(), empresa()));
-    };
-    apuracao_ = new CodeField(EdtApuracao, BtnApuracao, lblApuracao, std::move(s));
-
-    s = {};
-    s.invalidMessageNow = [this] { return comissao::mensagemMotoristaInvalido(valor(*EdtApuracao)); };
-    s.describe = [this](const TNumEdit& f) { return comissao::descricaoMotorista(valor(f), valor(*EdtApuracao)); };
-    s.lookup = [this] { return comissao::abrePesquisa(comissao::pesquisaMotorista(valor(*EdtApuracao))); };
-    motorista_ = new CodeField(edtMotorista, btnMotorista, lblMotorista, std::move(s));
+    const comissao::CamposApuracao bonus = comissao::ligaCamposApuracao(
+        {EdtApuracao, BtnApuracao, lblApuracao, edtMotorista, btnMotorista, lblMotorista},
+        {[this] { return empresa(); }, [this] { return edtDataInicial->date(); }, [this] { return edtDataFinal->date(); },
+         [this] { ValidaPeriodo(); },
+         [this] { return comissao::abrePesquisa(comissao::pesquisaMotorista(valor(*EdtApuracao))); }});
+    apuracao_ = bonus.apuracao;
+    motorista_ = bonus.motorista;
 
     s = {};
     s.invalidMessage = comissao::kVeiculoInvalido;
