@@ -19,8 +19,9 @@ const char16_t* const kAnalitico[] = {
     u"  ,    SUM(TMP2.VALOR_FRETE)OVER(PARTITION BY TMP2.ID_APURACAO_GRATIFICACAO,TMP2.CODIGO_MOTORISTA,TMP2.CODIGO_EMPRESA) FATURAMENTO_MOTORISTA",
     u" FROM( SELECT TMP.*",
     u"          ,   TRIM(USER) USUARIO",
-    // Numbered per assessment too: each assessment line's bonus counts once.
-    u"          ,   ROW_NUMBER ()OVER (PARTITION BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA ORDER BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA)LINHA",
+    // Numbered per assessment line: each line's bonus counts once, also when its CT-e ran on
+    // vehicles of another goal category than the line's (the vehicle's category is printed).
+    u"          ,   ROW_NUMBER ()OVER (PARTITION BY TMP.ID_APURACAO_GRATIFICAMOTORISTA ORDER BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA)LINHA",
     u"        FROM(SELECT T.*",
     u"                ,   T.CODIGO_MOTORISTA || ' - ' || FUN.NOME NOME_MOTORISTA",
     u"                ,   FUN.NOME MOTORISTA",
@@ -62,6 +63,7 @@ const char16_t* const kAnalitico[] = {
     u"                      ,    CTE.DATA_PRESTACAO_SERVICO",
     u"                      ,    EQP.ID_CATEGORIA_META",
     u"                      ,    META.DESCRICAO  DESC_CATEGORIA_META",
+    u"                      ,    AGM.ID_APURACAO_GRATIFICAMOTORISTA",
     u"                      FROM KORVA_FIS.APURACAO_GRATIFICACAO          AG",
     u"                       ,   KORVA_FIS.APURACAO_GRATIFICACAOMOTORISTA AGM",
     u"                       ,   KORVA_FIS.APURACAO_GRATIFICACAO_VIAGENS  AGV",
@@ -122,6 +124,7 @@ const char16_t* const kAnalitico[] = {
     u"                       T.CODIGO_MOTORISTA,",
     u"                       T.ID_CATEGORIA_META,",
     u"                       T.DESC_CATEGORIA_META,",
+    u"                       T.ID_APURACAO_GRATIFICAMOTORISTA,",
     u"                       T.EMISSAO_VIAGEM,",
     u"                       T.CHEGADA_VIAGEM,",
     u"                       T.DATA_EMISSAO,",
@@ -201,7 +204,8 @@ const char16_t* const kSintetico[] = {
     u"           ,    DECODE(LINHA,1,NVL(GRATIFICACAO.VALOR_GRATIFICACAO,0),0)VLR_GRATIFICACAO",
     u"         FROM(SELECT TMP.*",
     u"                 ,   TRIM(USER) USUARIO",
-    u"                 ,   ROW_NUMBER ()OVER (PARTITION BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA ORDER BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA)LINHA",
+    // Numbered per assessment line, as the analytic statement.
+    u"                 ,   ROW_NUMBER ()OVER (PARTITION BY TMP.ID_APURACAO_GRATIFICAMOTORISTA ORDER BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA)LINHA",
     u"               FROM(SELECT T.*",
     u"                       ,   T.CODIGO_MOTORISTA || ' - ' || FUN.NOME NOME_MOTORISTA",
     u"                       ,   FUN.NOME MOTORISTA",
@@ -223,6 +227,7 @@ const char16_t* const kSintetico[] = {
     u"                             ,    AGM.VALOR_GRATIFICACAO",
     u"                             ,    EQP.ID_CATEGORIA_META",
     u"                             ,    META.DESCRICAO  DESC_CATEGORIA_META",
+    u"                             ,    AGM.ID_APURACAO_GRATIFICAMOTORISTA",
     u"                             FROM KORVA_FIS.APURACAO_GRATIFICACAO          AG",
     u"                              ,   KORVA_FIS.APURACAO_GRATIFICACAOMOTORISTA AGM",
     u"                              ,   KORVA_FIS.APURACAO_GRATIFICACAO_VIAGENS  AGV",
@@ -282,6 +287,7 @@ const char16_t* const kSintetico[] = {
     u"                          ,    T.CODIGO_MOTORISTA",
     u"                          ,    T.ID_CATEGORIA_META",
     u"                          ,    T.DESC_CATEGORIA_META",
+    u"                          ,    T.ID_APURACAO_GRATIFICAMOTORISTA",
     u"                          ,    T.DESCRICAO_VEICULO",
     u"                          ,    T.NUMERO_PLACA",
     u"                          ,    T.ID_CTE",

@@ -93,7 +93,8 @@ TEST_F(ConsultasBonus, AnalyticListsEveryCountedCteWithItsDriversGrossBilling)
                                   "NUMERO_DOCUMENTO", "PRODUTO", "CODIGO_VEICULO", "ID_CTE", "EXPEDIDOR",
                                   "RECEBEDOR", "NUMERO_PLACA", "DESCRICAO_VEICULO", "FATURAMENTO_BRUTO",
                                   "VALOR_GRATIFICACAO", "VALOR_FRETE", "ORIGEM", "DESTINO", "DATA_PRESTACAO_SERVICO",
-                                  "ID_CATEGORIA_META", "DESC_CATEGORIA_META", "NOME_MOTORISTA", "MOTORISTA", "CNH",
+                                  "ID_CATEGORIA_META", "DESC_CATEGORIA_META", "ID_APURACAO_GRATIFICAMOTORISTA",
+                                  "NOME_MOTORISTA", "MOTORISTA", "CNH",
                                   "DATA_VALIDADE_CNH", "USUARIO", "LINHA", "VLR_GRATIFICACAO",
                                   "FATURAMENTO_BRUTO_GERAL", "FATURAMENTO_MOTORISTA"}));
 
@@ -164,6 +165,40 @@ TEST_F(ConsultasBonus, EachAssessmentLinesBonusCountsOnceInBothStatements)
               (std::map<QString, QString>{{"3001|311|71", "5000.00"}, {"3001|312|71", "3000.00"},
                                           {"3001|312|72", "2000.00"}, {"3001|313|72", "1000.00"},
                                           {"3002|311|71", "4000.00"}, {"3004|314|72", "2500.00"}}));
+}
+
+// Fabio's CARRETA line counted a CT-e that ran on a truck: the rows of his two lines share
+// the truck's category. Numbered by category, one line's bonus would count twice or not at
+// all; numbered by line, 90.00 and 20.00 count once each, whichever rows carry them.
+TEST_F(ConsultasBonus, ALineWithCteOnVehiclesOfAnotherCategoryCountsItsBonusOnce)
+{
+    FiltrosBonus abril;
+    abril.dataInicio = QDate(2024, 4, 1);
+    abril.dataFim = QDate(2024, 4, 30);
+    auto a = analitico(abril);
+    std::map<QString, double> porLinha;
+    std::map<QString, int> linhasComValor;
+    double total = 0;
+    for (a->first(); !a->eof(); a->next()) {
+        const double v = a->fieldByName(QStringLiteral("VLR_GRATIFICACAO")).asFloat();
+        const QString linha = valor(*a, "ID_APURACAO_GRATIFICAMOTORISTA");
+        porLinha[linha] += v;
+        if (v != 0) ++linhasComValor[linha];
+        total += v;
+    }
+    EXPECT_EQ(porLinha, (std::map<QString, double>{{"30051", 90.0}, {"30052", 20.0}}));
+    EXPECT_EQ(linhasComValor, (std::map<QString, int>{{"30051", 1}, {"30052", 1}}));
+    EXPECT_EQ(QString::number(total, 'f', 2), QStringLiteral("110.00"));
+
+    auto s = sintetico(abril);
+    double gratificacao = 0;
+    double bruto = 0;
+    for (s->first(); !s->eof(); s->next()) {
+        gratificacao += s->fieldByName(QStringLiteral("VLR_GRATIFICACAO")).asFloat();
+        bruto += s->fieldByName(QStringLiteral("FATURAMENTO_BRUTO")).asFloat();
+    }
+    EXPECT_EQ(QString::number(gratificacao, 'f', 2), QStringLiteral("110.00"));
+    EXPECT_EQ(QString::number(bruto, 'f', 2), QStringLiteral("4000.00"));
 }
 
 TEST_F(ConsultasBonus, TheFiltersChooseAssessmentsWhollyInsideThePeriod)
