@@ -7,6 +7,59 @@
 
 namespace rotinas {
 
+namespace sql {
+
+QString nomeEmpresa()
+{
+    return QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
+}
+
+QStringList logotipoEmpresa()
+{
+    return {QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"),
+            QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA")};
+}
+
+QStringList valorCampo(const QString& table, const QString& field, const QString& keyColumn, const QString& condition)
+{
+    QStringList out{QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
+                    + keyColumn + QStringLiteral(" = :1")};
+    if (!condition.isEmpty()) out << QStringLiteral("AND (") + condition + QStringLiteral(")");
+    return out;
+}
+
+QString empresaAtual()
+{
+    return QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual");
+}
+
+QString dataServidor()
+{
+    return QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL");
+}
+
+QString parametrosSessao()
+{
+    return QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value");
+}
+
+QString apagaParametrosSessao()
+{
+    return QStringLiteral("delete korva.korva_session where name like '*BDE*%'");
+}
+
+QString setNlsParameters()
+{
+    return QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+}
+
+QString setEmpresa()
+{
+    return QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
+}
+
+} // namespace sql
+
 QString upperAscii(const QString& text)
 {
     QString out = text;
@@ -19,7 +72,7 @@ QString RetornaNomeEmpresa(double codigoEmpresa)
 {
     if (codigoEmpresa <= 0) return QStringLiteral("<Todas>");
     db::Query q(kDataBase);
-    q.addLine(QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.addLine(sql::nomeEmpresa());
     q.param(QStringLiteral("empresa")).setFloat(codigoEmpresa);
     q.open();
     return upperAscii(q.fieldByName(QStringLiteral("NOME")).asString());
@@ -29,8 +82,7 @@ std::optional<QImage> RetornaLogotipoEmpresa()
 {
     try {
         db::Query q(kDataBase);
-        q.addLine(QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"));
-        q.addLine(QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA"));
+        q.setSql(sql::logotipoEmpresa());
         q.open();
         if (q.isEmpty()) return std::nullopt;
         const db::Field& logo = q.fieldByName(QStringLiteral("LOGOTIPO"));
@@ -51,9 +103,7 @@ QVariant RetornaValorCampo(const QString& table, const QString& field, const QSt
                            const QString& condition, const QVariant& keyValue)
 {
     db::Query q(kDataBase);
-    q.addLine(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
-              + keyColumn + QStringLiteral(" = :1"));
-    if (!condition.isEmpty()) q.addLine(QStringLiteral("AND (") + condition + QStringLiteral(")"));
+    q.setSql(sql::valorCampo(table, field, keyColumn, condition));
     q.param(QStringLiteral("1")).setString(keyValue.toString());
     q.open();
     if (q.isEmpty()) return {};
@@ -63,7 +113,7 @@ QVariant RetornaValorCampo(const QString& table, const QString& field, const QSt
 int RetornaEmpresaAtual()
 {
     db::Query q(kDataBase);
-    q.addLine(QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual"));
+    q.addLine(sql::empresaAtual());
     q.open();
     return static_cast<int>(q.fieldByName(QStringLiteral("EMPRESA")).asInteger());
 }
@@ -71,7 +121,7 @@ int RetornaEmpresaAtual()
 QDateTime RetornaDataServidor()
 {
     db::Query q(kDataBase);
-    q.addLine(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    q.addLine(sql::dataServidor());
     q.open();
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }
@@ -80,7 +130,7 @@ QString RetornaParametrosSessao()
 {
     static const QString marker = QStringLiteral("*BDE*");
     db::Query q(kDataBase);
-    q.addLine(QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value"));
+    q.addLine(sql::parametrosSessao());
     q.open();
     QStringList lines;
     const db::Field& name = q.fieldByName(QStringLiteral("name"));
@@ -91,7 +141,7 @@ QString RetornaParametrosSessao()
         lines << n + QLatin1Char('=') + value.asString();
     }
     q.clearSql();
-    q.addLine(QStringLiteral("delete korva.korva_session where name like '*BDE*%'"));
+    q.addLine(sql::apagaParametrosSessao());
     q.execSql();
     QString text;
     for (const QString& l : lines) text += l + QStringLiteral("\r\n");

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -39,5 +40,20 @@ QString RetornaParametrosSessao();
 
 // Upper case of the letters a to z only; every other character stays as it is.
 QString upperAscii(const QString& text);
+
+// The statements of these routines and of the data module's connect step, as they are
+// sent (the tests run each of them on the server).
+namespace sql {
+QString nomeEmpresa();          // :empresa
+QStringList logotipoEmpresa();  // the session's current company
+QStringList valorCampo(const QString& table, const QString& field, const QString& keyColumn,
+                       const QString& condition); // :1
+QString empresaAtual();
+QString dataServidor();
+QString parametrosSessao();
+QString apagaParametrosSessao();
+QString setNlsParameters();
+QString setEmpresa();           // :empresa
+} // namespace sql
 
 } // namespace rotinas

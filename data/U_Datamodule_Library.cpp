@@ -99,10 +99,10 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender)
     q.addLine(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + configuracao_.rolePassword);
     q.execSql();
     q.clearSql();
-    q.addLine(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
+    q.addLine(rotinas::sql::setNlsParameters());
     q.execSql();
     q.clearSql();
-    q.addLine(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));
+    q.addLine(rotinas::sql::setEmpresa());
     q.param(QStringLiteral("empresa")).setFloat(empresaPadrao(sender.param(QStringLiteral("DEFAULT COMPANY"))));
     q.execSql();
 }
@@ -110,7 +110,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender)
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
     db::Query q(rotinas::kDataBase);
-    q.addLine(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));
+    q.addLine(rotinas::sql::setEmpresa());
     q.param(QStringLiteral("empresa")).setFloat(codigo_empresa);
     q.execSql();
 }

@@ -46,6 +46,28 @@ bool ehErroContabilizacao(const QString& mensagem)
     return mensagem.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive);
 }
 
+namespace sql {
+
+QString mensagemErro()
+{
+    return QStringLiteral("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
+}
+
+// The statements of the inconsistency path, each one line joined from its pieces.
+QString gravaInconsistencia()
+{
+    return QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
+           + QStringLiteral("END;");
+}
+
+QString zeraInconsistencia()
+{
+    return QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+           + QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
+}
+
+} // namespace sql
+
 } // namespace erros
 
 namespace {
@@ -73,19 +95,6 @@ QPixmap fundo(const QSize& size)
     painter.setPen(QColor(120, 140, 190));
     painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
     return p;
-}
-
-// The statements of the inconsistency path, each one line joined from its pieces.
-QString sqlGravaInconsistencia()
-{
-    return QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
-           + QStringLiteral("END;");
-}
-
-QString sqlZeraInconsistencia()
-{
-    return QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
-           + QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
 }
 
 void executa(const QString& sql)
@@ -198,7 +207,7 @@ void TF_Erro::Translate(QObject*, const std::exception& error)
     QString mensagem;
     {
         auto q = std::make_unique<db::Query>(rotinas::kDataBase);
-        q->addLine(QStringLiteral("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+        q->addLine(erros::sql::mensagemErro());
         q->param(QStringLiteral("1")).setString(sMensagemTecnica);
         q->open();
         mensagem = q->fieldByName(QStringLiteral("mensagem")).asString();
@@ -233,7 +242,7 @@ void TF_Erro::Copiarinformaestcnicas1Click(QObject*)
 
 void TF_Erro::ProcessaInconsistencias()
 {
-    executa(sqlGravaInconsistencia());
+    executa(erros::sql::gravaInconsistencia());
     std::exception_ptr falha;
     try {
         auto janela = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>();
@@ -244,7 +253,7 @@ void TF_Erro::ProcessaInconsistencias()
     } catch (...) {
         falha = std::current_exception();
     }
-    executa(sqlZeraInconsistencia());
+    executa(erros::sql::zeraInconsistencia());
     if (falha) std::rethrow_exception(falha);
 }
 

@@ -70,4 +70,11 @@ QString textoInformacoesTecnicas(const QString& exibida, const QString& tecnica)
 // Whether an error message is one of the online accounting (exact letter case).
 bool ehErroContabilizacao(const QString& mensagem);
 
+// The window's statements, as they are sent.
+namespace sql {
+QString mensagemErro();        // :1, the technical message
+QString gravaInconsistencia();
+QString zeraInconsistencia();
+} // namespace sql
+
 } // namespace erros

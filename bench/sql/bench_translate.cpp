@@ -6,14 +6,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/sql/Translator.h"
+#include "reports/commission/ConsultasComissao.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
 #include <QDate>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -21,14 +20,8 @@ namespace {
 
 std::string analyticStatement()
 {
-    const std::string path = std::string(COMISSAO_SOURCE_DIR) + "/tests/platform/sql/statements/commission_analytic.sql";
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    while (!text.empty() && text.back() == '\n') text.pop_back(); // as Query joins its lines
-    return text;
+    // As Query joins its lines.
+    return comissao::textoRelatorioFaturamento().join(QLatin1Char('\n')).toStdString();
 }
 
 void TranslateAnalyticCold(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "platform/report/Devices.h"
 
+#include "platform/io/AtomicFile.h"
 #include "platform/report/PagePainter.h"
 
 #include <QPageLayout>
@@ -52,17 +53,23 @@ void paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& devic
 void writePdf(const Document& doc, const QString& fileName, const QString& title)
 {
     if (fileName.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
-    QPdfWriter writer(fileName);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Comissão"));
-    if (!title.isEmpty()) writer.setTitle(title);
-    writer.setPageLayout(pageLayoutFor(toMm(doc.paperWidth), toMm(doc.paperHeight)));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
-    paintPages(doc, painter, writer, 0, doc.pageCount() - 1);
-    if (!painter.end())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
+    try {
+        io::writeAtomically(fileName, [&](QIODevice& file) {
+            QPdfWriter writer(&file);
+            writer.setResolution(1200);
+            writer.setCreator(QStringLiteral("Comissão"));
+            if (!title.isEmpty()) writer.setTitle(title);
+            writer.setPageLayout(pageLayoutFor(toMm(doc.paperWidth), toMm(doc.paperHeight)));
+            QPainter painter;
+            if (!painter.begin(&writer))
+                throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
+            paintPages(doc, painter, writer, 0, doc.pageCount() - 1);
+            if (!painter.end())
+                throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
+        });
+    } catch (const io::WriteError& e) {
+        throw ReportError(e.message());
+    }
 }
 
 bool choosePrinter(QPrinter& printer, const PageSetup& paper, bool showDialog, QWidget* parent, int pageCount)

@@ -1,5 +1,9 @@
 // The statements of the commission report. They stay in the ERP's Oracle dialect and are
 // translated when they run on PostgreSQL.
+//
+// The three filter statements share one source of CT-e lines: two branches (CT-e dates, trip
+// dates) with the same tables, joins and filters. Each piece of that source is written once
+// below, by name, and the statements are put together from the pieces they need.
 #include "reports/commission/ConsultasComissao.h"
 
 #include "platform/db/Query.h"
@@ -7,22 +11,329 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <stdexcept>
+#include <vector>
+
 namespace comissao {
 
 namespace {
 
-// The analytic statement, line by line. The synthetic and bonus-total statements reuse
-// its blocks (the two branches' FROM and WHERE lines, the driver and client selections).
-const char16_t* const kAnalitico[] = {
-    u"SELECT TMP2.*",
-    u"  FROM(",
-    u"        SELECT TMP.*,",
-    u"             ROUND(SUM(TMP.VALOR_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) TOTAL_COMISSAO_MOTORISTA,",
-    u"             ROUND(SUM(TMP.BS_CALCULO_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) TOTAL_BS_COMIS_MOTORISTA,",
-    u"             ROUND(SUM(TMP.VALOR_DEDUCAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) TOTAL_DEDUCAO_MOTORISTA,",
-    u"             CASE WHEN ROUND(SUM(TMP.BS_CALCULO_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) > 0 THEN",
-    u"                       ROUND(((ROUND(SUM(TMP.VALOR_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) / ROUND(SUM(TMP.BS_CALCULO_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2)) * 100), 2)",
-    u"                  ELSE 0 END PERCENTUAL_COMISSAO_MOTORISTA,",
+QString linha(const char16_t* texto)
+{
+    return QString::fromUtf16(texto);
+}
+
+QStringList bloco(std::initializer_list<const char16_t*> texto)
+{
+    QStringList out;
+    for (const char16_t* l : texto) out << linha(l);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// The columns of a CT-e line.
+
+// A trip-order line (KORVA_FIS.CTE_VIAGEM_PEDIDO) is one line of the report. The CT-e's own
+// money (commission, base, deduction, and the receivables' sum used when a trip-order line
+// has no value) belongs to the CT-e, not to its lines: it enters on the CT-e's first listed
+// line, the one with the lowest trip-order line id, and the CT-e's other lines carry 0.
+// The window runs over the branch's rows after its filters, so the first line is one the
+// report lists. The copies of a line that the receivables join makes share its id, so they
+// stay identical and the grouping of the driver level still merges them.
+const QString kPrimeiraLinhaDoCte = QStringLiteral("MIN(VIP.ID_CTE_VIAGEM_PEDIDO) OVER(PARTITION BY CTE.ID_CTE)");
+// The first of the CT-e's lines that have no value of their own.
+const QString kPrimeiraLinhaSemValor = QStringLiteral(
+    "MIN(DECODE(VIP.VALOR_CTE_UTILIZADO, NULL, VIP.ID_CTE_VIAGEM_PEDIDO)) OVER(PARTITION BY CTE.ID_CTE)");
+
+QStringList umaVezPorCte(const QString& valor)
+{
+    return {QStringLiteral("DECODE(VIP.ID_CTE_VIAGEM_PEDIDO, %1, %2, 0)").arg(kPrimeiraLinhaDoCte, valor)};
+}
+
+// The freight: the trip-order line's value; a line without one falls back to the sum of the
+// CT-e's receivables, which enters once, on the first such line of the CT-e.
+QStringList valorFrete()
+{
+    return {
+        QStringLiteral("nvl(VIP.VALOR_CTE_UTILIZADO ,DECODE(VIP.ID_CTE_VIAGEM_PEDIDO, %1,").arg(kPrimeiraLinhaSemValor),
+        QStringLiteral("                                                    (SELECT SUM(TR.VALOR)"),
+        QStringLiteral("                                                      FROM KORVA_FIN.TITULO_RECEBER TR,"),
+        QStringLiteral("                                                           KORVA_FIS.CTE_TITULO_RECEBER CTR2"),
+        QStringLiteral("                                                     WHERE TR.SEQUENCIAL_TITULO_RECEBER = CTR2.SEQUENCIAL_TITULO_RECEBER"),
+        QStringLiteral("                                                       AND CTR2.ID_CTE = CTE.ID_CTE      ), 0) )"),
+    };
+}
+
+// One column as the branches select it: the expression's lines (the first without its
+// indentation; the alias follows the last) and, where the trip-date branch reads the value
+// elsewhere, that expression.
+struct Coluna {
+    const char* nome;
+    QStringList texto;
+    QStringList textoViagem = {};
+};
+
+const std::vector<Coluna>& colunasDaLinha()
+{
+    static const std::vector<Coluna> colunas = {
+        {"CODIGO_EMPRESA", {QStringLiteral("EMP.CODIGO_EMPRESA")}},
+        {"RAZAO_EMPRESA", {QStringLiteral("EMP.RAZAO_SOCIAL")}},
+        {"CLIENTE_CODIGO", {QStringLiteral("NVL(DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.CODIGO_ENTIDADE, 1, ENT_EXP.CODIGO_ENTIDADE,2,ENT_REC.CODIGO_ENTIDADE, 3,ENT_DES.CODIGO_ENTIDADE, ENT_TOM.CODIGO_ENTIDADE),0)")}},
+        {"CLIENTE_NOME", {QStringLiteral("DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.NOME, 1, ENT_EXP.NOME,2,ENT_REC.NOME, 3,ENT_DES.NOME, ENT_TOM.NOME)")}},
+        // The CT-e's first driver.
+        {"CODIGO_MOTORISTA", bloco({
+             u"(SELECT M.CODIGO_MOTORISTA",
+             u"                          FROM KORVA_FIS.CTE_MOTORISTA M",
+             u"                         WHERE M.ID_CTE = CTE.ID_CTE",
+             u"                           AND M.ID_CTE_MOTORISTA = (SELECT MIN(M2.ID_CTE_MOTORISTA)",
+             u"                                                       FROM KORVA_FIS.CTE_MOTORISTA M2",
+             u"                                                      WHERE M2.ID_CTE = M.ID_CTE))",
+         })},
+        {"EMISSAO_VIAGEM", {QStringLiteral("TO_DATE(VIA.DATA_EMISSAO,'DD/MM/YYYY')")}},
+        {"CHEGADA_VIAGEM", {QStringLiteral("TO_DATE(VIA.DATA_RETORNO,'DD/MM/YYYY')")}},
+        {"DATA_EMISSAO", {QStringLiteral("CTE.DATA_EMISSAO")}},
+        {"DATA_SAIDA", {QStringLiteral("CTE.DATA_SAIDA")}},
+        {"ID_CTE_VIAGEM", {QStringLiteral("VIA.ID_CTE_VIAGEM")}},
+        {"NUMERO_DOCUMENTO", {QStringLiteral("CTE.NUMERO_DOCUMENTO")}},
+        {"PRODUTO", {QStringLiteral("CTE.PRODUTO_PREDOMINANTE")}},
+        {"CODIGO_VEICULO", {QStringLiteral("VIA.CODIGO_VEICULO")}},
+        {"ID_CTE", {QStringLiteral("CTE.ID_CTE")}},
+        {"EXPEDIDOR", {QStringLiteral("NVL(CTE.EXPEDIDOR_RAZAO_SOCIAL, CTE.REMETENTE_RAZAO_SOCIAL)")}},
+        {"RECEBEDOR", {QStringLiteral("NVL(CTE.RECEBEDOR_RAZAO_SOCIAL, CTE.DESTINATARIO_RAZAO_SOCIAL)")}},
+        {"NUMERO_PLACA", {QStringLiteral("EQP.NUMERO_PLACA")}},
+        {"DESCRICAO_VEICULO", {QStringLiteral("EQP.CODIGO_EQUIPAMENTO||' - '||KORVA_FRO.DESCRICAO_EQUIPAMENTO(EQP.CODIGO_EQUIPAMENTO)")}},
+        {"VALOR_FRETE", valorFrete()},
+        {"COMISSAO_MOTORISTA", {QStringLiteral("NVL(CTE.PERCENTUAL_COMISSAO_MOTORISTA,0)")}}, // a rate: on every line
+        {"VALOR_COMISSAO_MOTORISTA", umaVezPorCte(QStringLiteral("NVL(CTE.VALOR_COMISSAO_MOTORISTA, 0)"))},
+        {"BS_CALCULO_COMISSAO_MOTORISTA", umaVezPorCte(QStringLiteral("NVL(CTE.BS_CALCULO_COMISSAO_MOTORISTA, 0)"))},
+        {"VALOR_DEDUCAO_MOTORISTA", umaVezPorCte(QStringLiteral("NVL(CTE.VALOR_DEDUCAO_MOTORISTA, 0)"))},
+        {"PESO_BRUTO", {QStringLiteral("NVL(VIP.QUANTIDADE_CARGA,0)")}},
+        {"PESO_LIQUIDO", {QStringLiteral("NVL(VIP.PESO_CHEGADA,VIP.QUANTIDADE_CARGA)")}},
+        {"ORIGEM", bloco({
+             u"(SELECT SUBSTR(I.DESCRICAO, 1, 20) ||'/'||I.UF FROM KORVA_FIN.CIDADE I",
+             u"                         WHERE I.ID_CIDADE = CTE.ID_CIDADE_INICIO_PRESTACAO)",
+         })},
+        {"DESTINO", bloco({
+             u"(SELECT SUBSTR(D.DESCRICAO, 1, 20) ||'/'||D.UF FROM KORVA_FIN.CIDADE D",
+             u"                         WHERE D.ID_CIDADE = CTE.ID_CIDADE_FIM_PRESTACAO)",
+         })},
+        {"DATA_PRESTACAO_SERVICO", {QStringLiteral("CTE.DATA_PRESTACAO_SERVICO")},
+         {QStringLiteral("VIP.DATA_PRESTACAO_SERVICO")}},
+        // The trip-order line itself: keeps two distinct lines with equal values apart in the
+        // driver level's grouping. Not an output column.
+        {"ID_CTE_VIAGEM_PEDIDO", {QStringLiteral("VIP.ID_CTE_VIAGEM_PEDIDO")}},
+        // The trip's figures (synthetic statement and bonus total).
+        {"PERCENTUAL_GRATIFICACAO_MEDIA", {QStringLiteral("NVL(VIA.PERCENTUAL_GRATIFICACAO_MEDIA,0)")}},
+        {"FATURAMENTO_LIQUIDO", {QStringLiteral("NVL(VIA.VALOR_FATURAMENTO_LIQUIDO,0)")}},
+        {"GRATIFICACAO_MEDIA", {QStringLiteral("NVL(VIA.VALOR_GRATIFICACAO_MEDIA,0)")}},
+        {"VALOR_GRATIFICACAO_MEDIA", {QStringLiteral("NVL(VIA.VALOR_GRATIFICACAO_MEDIA,0)")}},
+    };
+    return colunas;
+}
+
+const Coluna& coluna(const QString& nome)
+{
+    for (const Coluna& c : colunasDaLinha())
+        if (nome == QLatin1String(c.nome)) return c;
+    throw std::logic_error("commission statements: no column " + nome.toStdString());
+}
+
+// The columns of a line, in the analytic statement's order (the ERP's), then the trip-order
+// line's id for the grouping.
+const QStringList kColunasAnalitico = {
+    QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_EMPRESA"), QStringLiteral("CLIENTE_CODIGO"),
+    QStringLiteral("CLIENTE_NOME"), QStringLiteral("CODIGO_MOTORISTA"), QStringLiteral("EMISSAO_VIAGEM"),
+    QStringLiteral("CHEGADA_VIAGEM"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_SAIDA"),
+    QStringLiteral("ID_CTE_VIAGEM"), QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("PRODUTO"),
+    QStringLiteral("CODIGO_VEICULO"), QStringLiteral("ID_CTE"), QStringLiteral("EXPEDIDOR"), QStringLiteral("RECEBEDOR"),
+    QStringLiteral("NUMERO_PLACA"), QStringLiteral("DESCRICAO_VEICULO"), QStringLiteral("VALOR_FRETE"),
+    QStringLiteral("COMISSAO_MOTORISTA"), QStringLiteral("VALOR_COMISSAO_MOTORISTA"),
+    QStringLiteral("BS_CALCULO_COMISSAO_MOTORISTA"), QStringLiteral("VALOR_DEDUCAO_MOTORISTA"),
+    QStringLiteral("PESO_BRUTO"), QStringLiteral("PESO_LIQUIDO"), QStringLiteral("ORIGEM"), QStringLiteral("DESTINO"),
+    QStringLiteral("DATA_PRESTACAO_SERVICO"), QStringLiteral("ID_CTE_VIAGEM_PEDIDO"),
+};
+
+const QStringList kColunasSintetico = {
+    QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_EMPRESA"), QStringLiteral("CLIENTE_CODIGO"),
+    QStringLiteral("CLIENTE_NOME"), QStringLiteral("CODIGO_MOTORISTA"), QStringLiteral("DATA_EMISSAO"),
+    QStringLiteral("DATA_SAIDA"), QStringLiteral("ID_CTE_VIAGEM"), QStringLiteral("NUMERO_DOCUMENTO"),
+    QStringLiteral("CODIGO_VEICULO"), QStringLiteral("ID_CTE"), QStringLiteral("NUMERO_PLACA"),
+    QStringLiteral("DESCRICAO_VEICULO"), QStringLiteral("VALOR_FRETE"), QStringLiteral("COMISSAO_MOTORISTA"),
+    QStringLiteral("VALOR_COMISSAO_MOTORISTA"), QStringLiteral("BS_CALCULO_COMISSAO_MOTORISTA"),
+    QStringLiteral("VALOR_DEDUCAO_MOTORISTA"), QStringLiteral("PESO_BRUTO"), QStringLiteral("PESO_LIQUIDO"),
+    QStringLiteral("ORIGEM"), QStringLiteral("DESTINO"), QStringLiteral("PRODUTO"),
+    QStringLiteral("PERCENTUAL_GRATIFICACAO_MEDIA"), QStringLiteral("FATURAMENTO_LIQUIDO"),
+    QStringLiteral("GRATIFICACAO_MEDIA"), QStringLiteral("ID_CTE_VIAGEM_PEDIDO"),
+};
+
+const QStringList kColunasTotalGratificacao = {
+    QStringLiteral("CLIENTE_CODIGO"), QStringLiteral("CODIGO_MOTORISTA"), QStringLiteral("ID_CTE_VIAGEM"),
+    QStringLiteral("CODIGO_VEICULO"), QStringLiteral("VALOR_GRATIFICACAO_MEDIA"),
+};
+
+const QString kChaveDaLinha = QStringLiteral("ID_CTE_VIAGEM_PEDIDO");
+
+// A column's text in a branch, with its alias unless the expression already ends in its name.
+QStringList textoDaColuna(const QString& nome, int ramo)
+{
+    const Coluna& c = coluna(nome);
+    QStringList texto = ramo == kRamoViagem && !c.textoViagem.isEmpty() ? c.textoViagem : c.texto;
+    if (!texto.last().endsWith(QLatin1Char('.') + nome)) texto.last() += QLatin1Char(' ') + nome;
+    return texto;
+}
+
+// The SELECT list of a branch.
+QStringList selecao(int ramo, const QStringList& nomes)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        QStringList texto = textoDaColuna(nomes[i], ramo);
+        texto.first().prepend(i == 0 ? QStringLiteral("                 SELECT ") : QStringLiteral("                       "));
+        if (i + 1 < nomes.size()) texto.last() += QLatin1Char(',');
+        out << texto;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// FROM and WHERE of a branch.
+
+const QStringList kTabelas = bloco({
+    u"                  FROM KORVA_FIS.CTE                  CTE,",
+    u"                       KORVA_FIS.CTE_TITULO_RECEBER   CTR,",
+    u"                       KORVA_FIS.CTE_VIAGEM           VIA,",
+    u"                       KORVA_FIS.CTE_VIAGEM_PEDIDO    VIP,",
+    u"                       KORVA_FIS.CTE_PEDIDO           PED,",
+    u"                       KORVA_FIS.EMPRESA              EMP,",
+    u"                       KORVA_FIS.CTE_VEICULO          VEI,",
+    u"                       KORVA_FRO.EQUIPAMENTO          EQP,",
+    u"                       KORVA_VEN.ENTIDADE             ENT_EMI,",
+    u"                       KORVA_VEN.ENTIDADE             ENT_REM,",
+    u"                       KORVA_VEN.ENTIDADE             ENT_DES,",
+    u"                       KORVA_VEN.ENTIDADE             ENT_TOM,",
+    u"                       KORVA_VEN.ENTIDADE             ENT_REC,",
+    u"                       KORVA_VEN.ENTIDADE             ENT_EXP",
+});
+
+// The receivables, the trip-order lines and their trip, the CT-e's chosen vehicle (rolling
+// type '03' first) with the vehicle filter, the company and the parties.
+const QStringList kJuncoes = bloco({
+    u"                 WHERE CTE.ID_CTE                     = CTR.ID_CTE(+)",
+    u"                   AND CTE.ID_CTE                     = VIP.ID_CTE(+)",
+    u"                   AND VIA.ID_CTE_VIAGEM(+)           = VIP.ID_CTE_VIAGEM",
+    u"                   AND VIP.ID_CTE_PEDIDO              = PED.ID_CTE_PEDIDO(+)",
+    u"                   AND CTE.ID_CTE                     = VEI.ID_CTE",
+    u"                   AND VEI.ID_CTE_VEICULO = ( SELECT TMP.ID_CTE_VEICULO",
+    u"                                                FROM(",
+    u"                                                  SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1)) LINHA",
+    u"                                                    FROM KORVA_FIS.CTE_VEICULO V2,",
+    u"                                                         KORVA_FRO.EQUIPAMENTO E2",
+    u"                                                   WHERE V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO",
+    u"                                                   GROUP BY V2.ID_CTE, V2.ID_CTE_VEICULO, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
+    u"                                                   ORDER BY V2.ID_CTE, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
+    u"                                                    ) TMP",
+    u"                                               WHERE TMP.ID_CTE = CTE.ID_CTE",
+    u"                                                 AND LINHA      = 1",
+    u"                                            )",
+    u"                   AND VEI.CODIGO_EQUIPAMENTO         = EQP.CODIGO_EQUIPAMENTO",
+    u"                   AND EQP.CODIGO_EQUIPAMENTO         = DECODE(:CODIGO_VEICULO, 0, EQP.CODIGO_EQUIPAMENTO, :CODIGO_VEICULO)",
+    u"                   AND CTE.CODIGO_EMPRESA             = EMP.CODIGO_EMPRESA(+)",
+    u"                   AND CTE.REMETENTE_ID_ENTIDADE      = ENT_REM.ID_ENTIDADE(+)",
+    u"                   AND CTE.TOMADOR_ID_ENTIDADE        = ENT_TOM.ID_ENTIDADE(+)",
+    u"                   AND CTE.DESTINATARIO_ID_ENTIDADE   = ENT_DES.ID_ENTIDADE(+)",
+    u"                   AND CTE.RECEBEDOR_ID_ENTIDADE      = ENT_REC.ID_ENTIDADE(+)",
+    u"                   AND CTE.EXPEDIDOR_ID_ENTIDADE      = ENT_EXP.ID_ENTIDADE(+)",
+    u"                   AND CTE.EMITENTE_ID_ENTIDADE       = ENT_EMI.ID_ENTIDADE(+)",
+    u"                   AND NOT EXISTS (SELECT 1",
+    u"                                     FROM KORVA_FIS.CTE CTSUB",
+    u"                                    WHERE CTE.ID_CTE = CTSUB.ID_CTE_SUBSTITUIDO",
+    u"                                      AND CTE.ID_CTE_VIAGEM = CTSUB.ID_CTE_VIAGEM)",
+});
+
+const QString kViagemComComissao = QStringLiteral("                   AND VIA.COMISSAO_MOTORISTA > 0");
+const QString kViagemComGratificacao = QStringLiteral("                   AND VIA.VALOR_GRATIFICACAO_MEDIA > 0");
+
+// Not cancelled, a closed trip, and the company, trip and CT-e chosen in the window.
+const QStringList kFiltrosDaJanela = bloco({
+    u"                   AND CTE.SITUACAO <> 'C'",
+    u"                   AND VIA.SITUACAO = 'F'",
+    u"                   AND CTE.CODIGO_EMPRESA         = DECODE(:CODIGO_EMPRESA, 0, CTE.CODIGO_EMPRESA, :CODIGO_EMPRESA)",
+    u"                   AND NVL(VIA.ID_CTE_VIAGEM,0)   = DECODE(:ID_CTE_VIAGEM, 0, NVL(VIA.ID_CTE_VIAGEM,0), :ID_CTE_VIAGEM)",
+    u"                   AND NVL(CTE.ID_CTE, 0)         = DECODE(:ID_CTE, 0, NVL(CTE.ID_CTE,0), :ID_CTE)",
+});
+
+const QStringList kFiltroData[] = {
+    bloco({
+        u"                   AND ((:FILTRO_DATA_CTE = 0 AND :FILTRO_DATA_EMISSAO = 0 AND CTE.DATA_EMISSAO             BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
+        u"                        (:FILTRO_DATA_CTE = 0 AND :FILTRO_DATA_EMISSAO = 1 AND CTE.DATA_SAIDA               BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
+        u"                        (:FILTRO_DATA_CTE = 0 AND :FILTRO_DATA_EMISSAO = 2 AND CTE.DATA_PRESTACAO_SERVICO   BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
+        u"                        (:FILTRO_DATA_CTE = 0 AND :FILTRO_DATA_EMISSAO = 3 AND VIA.DATA_RETORNO             BETWEEN :DATA_INICIO AND :DATA_FIM ))",
+    }),
+    bloco({
+        u"                   AND ((:FILTRO_DATA_CTE = 1 AND :FILTRO_DATA_EMISSAO = 0 AND VIA.DATA_EMISSAO             BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
+        u"                        (:FILTRO_DATA_CTE = 1 AND :FILTRO_DATA_EMISSAO = 1 AND VIA.DATA_SAIDA               BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
+        u"                        (:FILTRO_DATA_CTE = 1 AND :FILTRO_DATA_EMISSAO = 2 AND VIP.DATA_PRESTACAO_SERVICO   BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
+        u"                        (:FILTRO_DATA_CTE = 1 AND :FILTRO_DATA_EMISSAO = 3 AND VIA.DATA_RETORNO             BETWEEN :DATA_INICIO AND :DATA_FIM ))",
+    }),
+};
+
+const QString kUniao = QStringLiteral("          UNION ALL");
+
+QStringList fromWhere(int ramo, FiltroViagem viagem)
+{
+    return QStringList() << kTabelas << kJuncoes
+                         << (viagem == FiltroViagem::Gratificacao ? kViagemComGratificacao : kViagemComComissao)
+                         << kFiltrosDaJanela << kFiltroData[ramo];
+}
+
+// Both branches with the given columns, joined by UNION ALL.
+QStringList ramos(const QStringList& colunas, FiltroViagem viagem)
+{
+    return QStringList() << selecao(kRamoCte, colunas) << fromWhere(kRamoCte, viagem) << kUniao
+                         << selecao(kRamoViagem, colunas) << fromWhere(kRamoViagem, viagem);
+}
+
+// ---------------------------------------------------------------------------------------
+// The driver level: the lines joined to the driver, grouped so that the copies of a line that
+// the receivables join makes become one line again. The trip-order line's id is among the
+// grouped columns, so two distinct lines with equal values both stay.
+
+const QStringList kMotorista = bloco({
+    u"                   T.CODIGO_MOTORISTA || ' - ' || FUN.NOME NOME_MOTORISTA,",
+    u"                   FUN.CNH,",
+    u"                   FUN.DATA_VALIDADE_CNH",
+});
+
+const QStringList kJuncaoMotorista = bloco({
+    u"                   ) T,",
+    u"                     KORVA_RH.FUNCIONARIO           FUN",
+    u"               WHERE T.CODIGO_MOTORISTA = FUN.CODIGO_FUNCIONARIO",
+});
+
+QStringList nivelMotorista(const QStringList& colunas)
+{
+    QStringList out;
+    bool primeira = true;
+    for (const QString& c : colunas) {
+        if (c == kChaveDaLinha) continue;
+        out << (primeira ? QStringLiteral("            SELECT T.") : QStringLiteral("                   T.")) + c + QLatin1Char(',');
+        primeira = false;
+    }
+    out << kMotorista << QStringLiteral("              FROM(") << ramos(colunas, FiltroViagem::Comissao) << kJuncaoMotorista;
+    QStringList agrupadas;
+    for (const QString& c : colunas) agrupadas << QStringLiteral("T.") + c;
+    agrupadas << QStringLiteral("FUN.NOME") << QStringLiteral("FUN.CNH") << QStringLiteral("FUN.DATA_VALIDADE_CNH");
+    for (qsizetype i = 0; i < agrupadas.size(); ++i)
+        out << (i == 0 ? QStringLiteral("          GROUP BY ") : QStringLiteral("                   ")) + agrupadas[i]
+                   + (i + 1 < agrupadas.size() ? QStringLiteral(",") : QString());
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// The description level: the filter descriptions of the report's header and the client and
+// driver filters.
+
+const QStringList kDescricaoPeriodoAteVeiculo = bloco({
     u"             CASE",
     u"               WHEN :FILTRO_DATA_EMISSAO = 0 THEN",
     u"                 TO_CHAR(:DATA_INICIO, 'DD/MM/YYYY')||' à '||TO_CHAR(:DATA_FIM, 'DD/MM/YYYY') || ' - Por Emissão'",
@@ -37,326 +348,82 @@ const char16_t* const kAnalitico[] = {
     u"               DECODE(:CODIGO_CLIENTE,   0, '0 - Todos', TMP.CLIENTE_CODIGO||' - '||TMP.CLIENTE_NOME)                      DESC_CLIENTE,",
     u"               DECODE(:CODIGO_MOTORISTA, 0, '0 - Todos', TMP.CODIGO_MOTORISTA||' - '||TMP.NOME_MOTORISTA)                  DESC_MOTORISTA,",
     u"               DECODE(:CODIGO_VEICULO, 0, '0 - Todos', TMP.DESCRICAO_VEICULO) DESC_VEICULO,",
-    u"               DECODE(:ID_CTE, 0, '0 - TODOS', TMP.ID_CTE) DESC_CTE,",
-    u"               DECODE(:ID_CTE_VIAGEM, 0, '0 - TODOS', TMP.ID_CTE_VIAGEM || ' - ' || TMP.NOME_MOTORISTA) DESC_CTE_VIAGEM,",
-    u"               TRIM(USER) USUARIO",
-    u"          FROM(",
-    u"            SELECT T.*,",
-    u"                   T.CODIGO_MOTORISTA || ' - ' || FUN.NOME NOME_MOTORISTA,",
-    u"                   FUN.CNH,",
-    u"                   FUN.DATA_VALIDADE_CNH",
-    u"              FROM(",
-    u"                 SELECT EMP.CODIGO_EMPRESA,",
-    u"                       EMP.RAZAO_SOCIAL RAZAO_EMPRESA,",
-    u"                       NVL(DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.CODIGO_ENTIDADE, 1, ENT_EXP.CODIGO_ENTIDADE,2,ENT_REC.CODIGO_ENTIDADE, 3,ENT_DES.CODIGO_ENTIDADE, ENT_TOM.CODIGO_ENTIDADE),0) CLIENTE_CODIGO,",
-    u"                       DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.NOME, 1, ENT_EXP.NOME,2,ENT_REC.NOME, 3,ENT_DES.NOME, ENT_TOM.NOME) CLIENTE_NOME,",
-    u"                       (SELECT M.CODIGO_MOTORISTA",
-    u"                          FROM KORVA_FIS.CTE_MOTORISTA M",
-    u"                         WHERE M.ID_CTE = CTE.ID_CTE",
-    u"                           AND M.ID_CTE_MOTORISTA = (SELECT MIN(M2.ID_CTE_MOTORISTA)",
-    u"                                                       FROM KORVA_FIS.CTE_MOTORISTA M2",
-    u"                                                      WHERE M2.ID_CTE = M.ID_CTE)) CODIGO_MOTORISTA,",
-    u"                       TO_DATE(VIA.DATA_EMISSAO,'DD/MM/YYYY') EMISSAO_VIAGEM,",
-    u"                       TO_DATE(VIA.DATA_RETORNO,'DD/MM/YYYY') CHEGADA_VIAGEM,",
-    u"                       CTE.DATA_EMISSAO,",
-    u"                       CTE.DATA_SAIDA,",
-    u"                       VIA.ID_CTE_VIAGEM,",
-    u"                       CTE.NUMERO_DOCUMENTO,",
-    u"                       CTE.PRODUTO_PREDOMINANTE PRODUTO,",
-    u"                       VIA.CODIGO_VEICULO,",
-    u"                       CTE.ID_CTE,",
-    u"                       NVL(CTE.EXPEDIDOR_RAZAO_SOCIAL, CTE.REMETENTE_RAZAO_SOCIAL) EXPEDIDOR,",
-    u"                       NVL(CTE.RECEBEDOR_RAZAO_SOCIAL, CTE.DESTINATARIO_RAZAO_SOCIAL) RECEBEDOR,",
-    u"                       EQP.NUMERO_PLACA,",
-    u"                       EQP.CODIGO_EQUIPAMENTO||' - '||KORVA_FRO.DESCRICAO_EQUIPAMENTO(EQP.CODIGO_EQUIPAMENTO) DESCRICAO_VEICULO,",
-    u"                       nvl(VIP.VALOR_CTE_UTILIZADO ,(SELECT SUM(TR.VALOR)",
-    u"                                                      FROM KORVA_FIN.TITULO_RECEBER TR,",
-    u"                                                           KORVA_FIS.CTE_TITULO_RECEBER CTR2",
-    u"                                                     WHERE TR.SEQUENCIAL_TITULO_RECEBER = CTR2.SEQUENCIAL_TITULO_RECEBER",
-    u"                                                       AND CTR2.ID_CTE = CTE.ID_CTE      ) ) VALOR_FRETE,",
-    u"                        NVL(CTE.PERCENTUAL_COMISSAO_MOTORISTA,0)COMISSAO_MOTORISTA,",
-    u"                        NVL(CTE.VALOR_COMISSAO_MOTORISTA, 0) VALOR_COMISSAO_MOTORISTA, ",
-    u"                        NVL(CTE.BS_CALCULO_COMISSAO_MOTORISTA, 0) BS_CALCULO_COMISSAO_MOTORISTA,",
-    u"                        NVL(CTE.VALOR_DEDUCAO_MOTORISTA, 0) VALOR_DEDUCAO_MOTORISTA,",
-    u"                        NVL(VIP.QUANTIDADE_CARGA,0)PESO_BRUTO,",
-    u"                        NVL(VIP.PESO_CHEGADA,VIP.QUANTIDADE_CARGA)PESO_LIQUIDO,",
-    u"                        (SELECT SUBSTR(I.DESCRICAO, 1, 20) ||'/'||I.UF FROM KORVA_FIN.CIDADE I",
-    u"                         WHERE I.ID_CIDADE = CTE.ID_CIDADE_INICIO_PRESTACAO) ORIGEM,",
-    u"                        (SELECT SUBSTR(D.DESCRICAO, 1, 20) ||'/'||D.UF FROM KORVA_FIN.CIDADE D",
-    u"                         WHERE D.ID_CIDADE = CTE.ID_CIDADE_FIM_PRESTACAO) DESTINO ,",
-    u"                        CTE.DATA_PRESTACAO_SERVICO",
-    u"                  FROM KORVA_FIS.CTE                  CTE,",
-    u"                       KORVA_FIS.CTE_TITULO_RECEBER   CTR,",
-    u"                       KORVA_FIS.CTE_VIAGEM           VIA,",
-    u"                       KORVA_FIS.CTE_VIAGEM_PEDIDO    VIP,",
-    u"                       KORVA_FIS.CTE_PEDIDO           PED,",
-    u"                       KORVA_FIS.EMPRESA              EMP,",
-    u"                       KORVA_FIS.CTE_VEICULO          VEI,",
-    u"                       KORVA_FRO.EQUIPAMENTO          EQP,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_EMI,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_REM,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_DES,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_TOM,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_REC,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_EXP",
-    u"                 WHERE CTE.ID_CTE                     = CTR.ID_CTE(+)",
-    u"                   AND CTE.ID_CTE                     = VIP.ID_CTE(+)",
-    u"                   AND VIA.ID_CTE_VIAGEM(+)           = VIP.ID_CTE_VIAGEM",
-    u"                   AND VIP.ID_CTE_PEDIDO              = PED.ID_CTE_PEDIDO(+)",
-    u"                   AND CTE.ID_CTE                     = VEI.ID_CTE",
-    u"                   AND VEI.ID_CTE_VEICULO = ( SELECT TMP.ID_CTE_VEICULO",
-    u"                                                FROM(",
-    u"                                                  SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1)) LINHA",
-    u"                                                    FROM KORVA_FIS.CTE_VEICULO V2,",
-    u"                                                         KORVA_FRO.EQUIPAMENTO E2",
-    u"                                                   WHERE V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO",
-    u"                                                   GROUP BY V2.ID_CTE, V2.ID_CTE_VEICULO, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
-    u"                                                   ORDER BY V2.ID_CTE, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
-    u"                                                    ) TMP",
-    u"                                               WHERE TMP.ID_CTE = CTE.ID_CTE",
-    u"                                                 AND LINHA      = 1",
-    u"                                            )",
-    u"                   AND VEI.CODIGO_EQUIPAMENTO         = EQP.CODIGO_EQUIPAMENTO",
-    u"                   AND EQP.CODIGO_EQUIPAMENTO         = DECODE(:CODIGO_VEICULO, 0, EQP.CODIGO_EQUIPAMENTO, :CODIGO_VEICULO)",
-    u"                   AND CTE.CODIGO_EMPRESA             = EMP.CODIGO_EMPRESA(+)",
-    u"                   AND CTE.REMETENTE_ID_ENTIDADE      = ENT_REM.ID_ENTIDADE(+)",
-    u"                   AND CTE.TOMADOR_ID_ENTIDADE        = ENT_TOM.ID_ENTIDADE(+)",
-    u"                   AND CTE.DESTINATARIO_ID_ENTIDADE   = ENT_DES.ID_ENTIDADE(+)",
-    u"                   AND CTE.RECEBEDOR_ID_ENTIDADE      = ENT_REC.ID_ENTIDADE(+)",
-    u"                   AND CTE.EXPEDIDOR_ID_ENTIDADE      = ENT_EXP.ID_ENTIDADE(+)",
-    u"                   AND CTE.EMITENTE_ID_ENTIDADE       = ENT_EMI.ID_ENTIDADE(+)",
-    u"                   AND NOT EXISTS (SELECT 1",
-    u"                                     FROM KORVA_FIS.CTE CTSUB",
-    u"                                    WHERE CTE.ID_CTE = CTSUB.ID_CTE_SUBSTITUIDO",
-    u"                                      AND CTE.ID_CTE_VIAGEM = CTSUB.ID_CTE_VIAGEM)",
-    u"                   AND VIA.COMISSAO_MOTORISTA > 0",
-    u"                   AND CTE.SITUACAO <> 'C'",
-    u"                   AND VIA.SITUACAO = 'F'",
-    u"                   AND CTE.CODIGO_EMPRESA         = DECODE(:CODIGO_EMPRESA, 0, CTE.CODIGO_EMPRESA, :CODIGO_EMPRESA)",
-    u"                   AND NVL(VIA.ID_CTE_VIAGEM,0)   = DECODE(:ID_CTE_VIAGEM, 0, NVL(VIA.ID_CTE_VIAGEM,0), :ID_CTE_VIAGEM)",
-    u"                   AND NVL(CTE.ID_CTE, 0)         = DECODE(:ID_CTE, 0, NVL(CTE.ID_CTE,0), :ID_CTE)",
-    u"                   AND ((:FILTRO_DATA_CTE = 0 AND :FILTRO_DATA_EMISSAO = 0 AND CTE.DATA_EMISSAO             BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
-    u"                        (:FILTRO_DATA_CTE = 0 AND :FILTRO_DATA_EMISSAO = 1 AND CTE.DATA_SAIDA               BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
-    u"                        (:FILTRO_DATA_CTE = 0 AND :FILTRO_DATA_EMISSAO = 2 AND CTE.DATA_PRESTACAO_SERVICO   BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
-    u"                        (:FILTRO_DATA_CTE = 0 AND :FILTRO_DATA_EMISSAO = 3 AND VIA.DATA_RETORNO             BETWEEN :DATA_INICIO AND :DATA_FIM ))",
-    u"          UNION ALL",
-    u"                   SELECT EMP.CODIGO_EMPRESA,",
-    u"                       EMP.RAZAO_SOCIAL RAZAO_EMPRESA,",
-    u"                       NVL(DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.CODIGO_ENTIDADE, 1, ENT_EXP.CODIGO_ENTIDADE,2,ENT_REC.CODIGO_ENTIDADE, 3,ENT_DES.CODIGO_ENTIDADE, ENT_TOM.CODIGO_ENTIDADE),0) CLIENTE_CODIGO,",
-    u"                       DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.NOME, 1, ENT_EXP.NOME,2,ENT_REC.NOME, 3,ENT_DES.NOME, ENT_TOM.NOME) CLIENTE_NOME,",
-    u"                       (SELECT M.CODIGO_MOTORISTA",
-    u"                          FROM KORVA_FIS.CTE_MOTORISTA M",
-    u"                         WHERE M.ID_CTE = CTE.ID_CTE",
-    u"                           AND M.ID_CTE_MOTORISTA = (SELECT MIN(M2.ID_CTE_MOTORISTA)",
-    u"                                                       FROM KORVA_FIS.CTE_MOTORISTA M2",
-    u"                                                      WHERE M2.ID_CTE = M.ID_CTE)) CODIGO_MOTORISTA,",
-    u"                       TO_DATE(VIA.DATA_EMISSAO,'DD/MM/YYYY') EMISSAO_VIAGEM,",
-    u"                       TO_DATE(VIA.DATA_RETORNO,'DD/MM/YYYY') CHEGADA_VIAGEM,",
-    u"                       CTE.DATA_EMISSAO,",
-    u"                       CTE.DATA_SAIDA,",
-    u"                       VIA.ID_CTE_VIAGEM,",
-    u"                       CTE.NUMERO_DOCUMENTO,",
-    u"                       CTE.PRODUTO_PREDOMINANTE PRODUTO,",
-    u"                       VIA.CODIGO_VEICULO,",
-    u"                       CTE.ID_CTE,",
-    u"                       NVL(CTE.EXPEDIDOR_RAZAO_SOCIAL, CTE.REMETENTE_RAZAO_SOCIAL) EXPEDIDOR,",
-    u"                       NVL(CTE.RECEBEDOR_RAZAO_SOCIAL, CTE.DESTINATARIO_RAZAO_SOCIAL) RECEBEDOR,",
-    u"                       EQP.NUMERO_PLACA,",
-    u"                       EQP.CODIGO_EQUIPAMENTO||' - '||KORVA_FRO.DESCRICAO_EQUIPAMENTO(EQP.CODIGO_EQUIPAMENTO) DESCRICAO_VEICULO,",
-    u"                       nvl(VIP.VALOR_CTE_UTILIZADO ,(SELECT SUM(TR.VALOR)",
-    u"                                                      FROM KORVA_FIN.TITULO_RECEBER TR,",
-    u"                                                           KORVA_FIS.CTE_TITULO_RECEBER CTR2",
-    u"                                                     WHERE TR.SEQUENCIAL_TITULO_RECEBER = CTR2.SEQUENCIAL_TITULO_RECEBER",
-    u"                                                       AND CTR2.ID_CTE = CTE.ID_CTE      ) ) VALOR_FRETE,",
-    u"                        NVL(CTE.PERCENTUAL_COMISSAO_MOTORISTA,0)COMISSAO_MOTORISTA,",
-    u"                        NVL(CTE.VALOR_COMISSAO_MOTORISTA, 0) VALOR_COMISSAO_MOTORISTA, ",
-    u"                        NVL(CTE.BS_CALCULO_COMISSAO_MOTORISTA, 0) BS_CALCULO_COMISSAO_MOTORISTA,",
-    u"                        NVL(CTE.VALOR_DEDUCAO_MOTORISTA, 0) VALOR_DEDUCAO_MOTORISTA,",
-    u"                        NVL(VIP.QUANTIDADE_CARGA,0)PESO_BRUTO,",
-    u"                        NVL(VIP.PESO_CHEGADA,VIP.QUANTIDADE_CARGA)PESO_LIQUIDO,",
-    u"                        (SELECT SUBSTR(I.DESCRICAO, 1, 20) ||'/'||I.UF FROM KORVA_FIN.CIDADE I",
-    u"                         WHERE I.ID_CIDADE = CTE.ID_CIDADE_INICIO_PRESTACAO) ORIGEM,",
-    u"                        (SELECT SUBSTR(D.DESCRICAO, 1, 20) ||'/'||D.UF FROM KORVA_FIN.CIDADE D",
-    u"                         WHERE D.ID_CIDADE = CTE.ID_CIDADE_FIM_PRESTACAO) DESTINO ,",
-    u"                       VIP.DATA_PRESTACAO_SERVICO",
-    u"                  FROM KORVA_FIS.CTE                  CTE,",
-    u"                       KORVA_FIS.CTE_TITULO_RECEBER   CTR,",
-    u"                       KORVA_FIS.CTE_VIAGEM           VIA,",
-    u"                       KORVA_FIS.CTE_VIAGEM_PEDIDO    VIP,",
-    u"                       KORVA_FIS.CTE_PEDIDO           PED,",
-    u"                       KORVA_FIS.EMPRESA              EMP,",
-    u"                       KORVA_FIS.CTE_VEICULO          VEI,",
-    u"                       KORVA_FRO.EQUIPAMENTO          EQP,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_EMI,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_REM,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_DES,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_TOM,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_REC,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_EXP",
-    u"                 WHERE CTE.ID_CTE                     = CTR.ID_CTE(+)",
-    u"                   AND CTE.ID_CTE                     = VIP.ID_CTE(+)",
-    u"                   AND VIA.ID_CTE_VIAGEM(+)           = VIP.ID_CTE_VIAGEM",
-    u"                   AND VIP.ID_CTE_PEDIDO              = PED.ID_CTE_PEDIDO(+)",
-    u"                   AND CTE.ID_CTE                     = VEI.ID_CTE",
-    u"                   AND VEI.ID_CTE_VEICULO = ( SELECT TMP.ID_CTE_VEICULO",
-    u"                                                FROM(",
-    u"                                                  SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1)) LINHA",
-    u"                                                    FROM KORVA_FIS.CTE_VEICULO V2,",
-    u"                                                         KORVA_FRO.EQUIPAMENTO E2",
-    u"                                                   WHERE V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO",
-    u"                                                   GROUP BY V2.ID_CTE, V2.ID_CTE_VEICULO, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
-    u"                                                   ORDER BY V2.ID_CTE, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
-    u"                                                    ) TMP",
-    u"                                               WHERE TMP.ID_CTE = CTE.ID_CTE",
-    u"                                                 AND LINHA      = 1",
-    u"                                            )",
-    u"                   AND VEI.CODIGO_EQUIPAMENTO         = EQP.CODIGO_EQUIPAMENTO",
-    u"                   AND EQP.CODIGO_EQUIPAMENTO         = DECODE(:CODIGO_VEICULO, 0, EQP.CODIGO_EQUIPAMENTO, :CODIGO_VEICULO)",
-    u"                   AND CTE.CODIGO_EMPRESA             = EMP.CODIGO_EMPRESA(+)",
-    u"                   AND CTE.REMETENTE_ID_ENTIDADE      = ENT_REM.ID_ENTIDADE(+)",
-    u"                   AND CTE.TOMADOR_ID_ENTIDADE        = ENT_TOM.ID_ENTIDADE(+)",
-    u"                   AND CTE.DESTINATARIO_ID_ENTIDADE   = ENT_DES.ID_ENTIDADE(+)",
-    u"                   AND CTE.RECEBEDOR_ID_ENTIDADE      = ENT_REC.ID_ENTIDADE(+)",
-    u"                   AND CTE.EXPEDIDOR_ID_ENTIDADE      = ENT_EXP.ID_ENTIDADE(+)",
-    u"                   AND CTE.EMITENTE_ID_ENTIDADE       = ENT_EMI.ID_ENTIDADE(+)",
-    u"                   AND NOT EXISTS (SELECT 1",
-    u"                                     FROM KORVA_FIS.CTE CTSUB",
-    u"                                    WHERE CTE.ID_CTE = CTSUB.ID_CTE_SUBSTITUIDO",
-    u"                                      AND CTE.ID_CTE_VIAGEM = CTSUB.ID_CTE_VIAGEM)",
-    u"                   AND VIA.COMISSAO_MOTORISTA > 0",
-    u"                   AND CTE.SITUACAO <> 'C'",
-    u"                   AND VIA.SITUACAO = 'F'",
-    u"                   AND CTE.CODIGO_EMPRESA         = DECODE(:CODIGO_EMPRESA, 0, CTE.CODIGO_EMPRESA, :CODIGO_EMPRESA)",
-    u"                   AND NVL(VIA.ID_CTE_VIAGEM,0)   = DECODE(:ID_CTE_VIAGEM, 0, NVL(VIA.ID_CTE_VIAGEM,0), :ID_CTE_VIAGEM)",
-    u"                   AND NVL(CTE.ID_CTE, 0)         = DECODE(:ID_CTE, 0, NVL(CTE.ID_CTE,0), :ID_CTE)",
-    u"                   AND ((:FILTRO_DATA_CTE = 1 AND :FILTRO_DATA_EMISSAO = 0 AND VIA.DATA_EMISSAO             BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
-    u"                        (:FILTRO_DATA_CTE = 1 AND :FILTRO_DATA_EMISSAO = 1 AND VIA.DATA_SAIDA               BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
-    u"                        (:FILTRO_DATA_CTE = 1 AND :FILTRO_DATA_EMISSAO = 2 AND VIP.DATA_PRESTACAO_SERVICO   BETWEEN :DATA_INICIO AND :DATA_FIM )OR",
-    u"                        (:FILTRO_DATA_CTE = 1 AND :FILTRO_DATA_EMISSAO = 3 AND VIA.DATA_RETORNO             BETWEEN :DATA_INICIO AND :DATA_FIM ))",
-    u"                   ) T,",
-    u"                     KORVA_RH.FUNCIONARIO           FUN",
-    u"               WHERE T.CODIGO_MOTORISTA = FUN.CODIGO_FUNCIONARIO",
-    u"          GROUP BY T.CODIGO_EMPRESA,",
-    u"                   T.RAZAO_EMPRESA,",
-    u"                   T.CLIENTE_CODIGO,",
-    u"                   T.CLIENTE_NOME,",
-    u"                   T.CODIGO_MOTORISTA,",
-    u"                   FUN.NOME,",
-    u"                   T.EMISSAO_VIAGEM,",
-    u"                   T.CHEGADA_VIAGEM,",
-    u"                   T.DATA_EMISSAO,",
-    u"                   T.DATA_SAIDA,",
-    u"                   T.ID_CTE_VIAGEM,",
-    u"                   T.ID_CTE,",
-    u"                   T.EXPEDIDOR,",
-    u"                   T.RECEBEDOR,",
-    u"                   T.PRODUTO,",
-    u"                   T.NUMERO_DOCUMENTO,",
-    u"                   T.CODIGO_VEICULO,",
-    u"                   T.NUMERO_PLACA,",
-    u"                   T.DESCRICAO_VEICULO,",
-    u"                   T.VALOR_FRETE,",
-    u"                   T.COMISSAO_MOTORISTA,",
-    u"                   T.VALOR_COMISSAO_MOTORISTA, ",
-    u"                   T.BS_CALCULO_COMISSAO_MOTORISTA,",
-    u"                   T.VALOR_DEDUCAO_MOTORISTA,",
-    u"                   FUN.CNH,",
-    u"                   FUN.DATA_VALIDADE_CNH,",
-    u"                   T.PESO_BRUTO,",
-    u"                   T.PESO_LIQUIDO,",
-    u"                   T.ORIGEM,",
-    u"                   T.DESTINO,",
-    u"                   T.DATA_PRESTACAO_SERVICO",
-    u"             )TMP",
+});
+
+// The analytic statement writes "TODOS" in capitals here, the synthetic one does not.
+const QStringList kDescricaoCteViagem[] = {
+    bloco({
+        u"               DECODE(:ID_CTE, 0, '0 - TODOS', TMP.ID_CTE) DESC_CTE,",
+        u"               DECODE(:ID_CTE_VIAGEM, 0, '0 - TODOS', TMP.ID_CTE_VIAGEM || ' - ' || TMP.NOME_MOTORISTA) DESC_CTE_VIAGEM,",
+    }),
+    bloco({
+        u"               DECODE(:ID_CTE, 0, '0 - Todos', TMP.ID_CTE) DESC_CTE,",
+        u"               DECODE(:ID_CTE_VIAGEM, 0, '0 - Todos', TMP.ID_CTE_VIAGEM || ' - ' || TMP.NOME_MOTORISTA) DESC_CTE_VIAGEM,",
+    }),
+};
+
+const QString kUsuario = QStringLiteral("               TRIM(USER) USUARIO");
+
+const QStringList kFiltrosClienteMotorista = bloco({
     u"         WHERE TMP.CLIENTE_CODIGO          = DECODE(:CODIGO_CLIENTE, 0, TMP.CLIENTE_CODIGO, :CODIGO_CLIENTE)",
     u"           AND TMP.CODIGO_MOTORISTA        = DECODE(:CODIGO_MOTORISTA, 0, TMP.CODIGO_MOTORISTA, :CODIGO_MOTORISTA)",
-    u"           AND TMP.ID_CTE                  = DECODE(:ID_CTE, 0, TMP.ID_CTE, :ID_CTE)",
-    u"          ) TMP2",
+});
+
+const QString kFiltroCteDescricoes = QStringLiteral(
+    "           AND TMP.ID_CTE                  = DECODE(:ID_CTE, 0, TMP.ID_CTE, :ID_CTE)");
+
+enum Modo { kAnalitico = 0, kSintetico = 1 };
+
+// SELECT TMP.* with the descriptions, over the driver level, with the client and driver
+// filters (and in the analytic statement the CT-e filter again).
+QStringList nivelDescricoes(Modo modo, const QStringList& colunas)
+{
+    QStringList out;
+    out << kDescricaoPeriodoAteVeiculo << kDescricaoCteViagem[modo] << kUsuario << QStringLiteral("          FROM(")
+        << nivelMotorista(colunas) << QStringLiteral("             )TMP") << kFiltrosClienteMotorista;
+    if (modo == kAnalitico) out << kFiltroCteDescricoes;
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// The analytic statement's top: the driver's totals and percentage over the lines listed.
+
+const QStringList kTotaisMotorista = bloco({
+    u"             ROUND(SUM(TMP.VALOR_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) TOTAL_COMISSAO_MOTORISTA,",
+    u"             ROUND(SUM(TMP.BS_CALCULO_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) TOTAL_BS_COMIS_MOTORISTA,",
+    u"             ROUND(SUM(TMP.VALOR_DEDUCAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) TOTAL_DEDUCAO_MOTORISTA,",
+    u"             CASE WHEN ROUND(SUM(TMP.BS_CALCULO_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) > 0 THEN",
+    u"                       ROUND(((ROUND(SUM(TMP.VALOR_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2) / ROUND(SUM(TMP.BS_CALCULO_COMISSAO_MOTORISTA) OVER(PARTITION BY TMP.NOME_MOTORISTA ORDER BY 1 DESC),2)) * 100), 2)",
+    u"                  ELSE 0 END PERCENTUAL_COMISSAO_MOTORISTA,",
+});
+
+// Lines of one CT-e with the same date come with the one carrying the CT-e's money first.
+const QStringList kOrdemAnalitico = bloco({
     u"          ORDER BY TMP2.NOME_MOTORISTA,",
     u"                   TMP2.CODIGO_MOTORISTA,",
     u"                   TMP2.ID_CTE_VIAGEM,",
     u"                   TMP2.DATA_PRESTACAO_SERVICO,",
-    u"                   TMP2.NUMERO_DOCUMENTO"
-};
+    u"                   TMP2.NUMERO_DOCUMENTO,",
+    u"                   TMP2.VALOR_COMISSAO_MOTORISTA DESC",
+});
 
-QStringList linhas(int primeira, int ultima) // 1-based, inclusive
-{
-    QStringList out;
-    for (int i = primeira; i <= ultima; ++i) out << QString::fromUtf16(kAnalitico[i - 1]);
-    return out;
-}
-
-} // namespace
-
-QStringList textoRelatorioFaturamento()
-{
-    return linhas(1, 263);
-}
-
-namespace {
-
-// First line of each branch's SELECT in the analytic text; the second branch repeats the
-// first 94 lines further down, with the trip-order line's service date.
-constexpr int kRamo[] = {33, 127};
-
-// The FROM and WHERE lines of a branch; with bonus = true the trip filter asks for an
-// average bonus instead of the commission flag.
-QStringList fromWhere(int ramo, bool bonus)
-{
-    const int inicio = kRamo[ramo] + 39;
-    QStringList out = linhas(inicio, inicio + 53);
-    if (bonus) {
-        const int comissao = out.indexOf(QStringLiteral("                   AND VIA.COMISSAO_MOTORISTA > 0"));
-        out[comissao] = QStringLiteral("                   AND VIA.VALOR_GRATIFICACAO_MEDIA > 0");
-    }
-    return out;
-}
-
-// A branch line of the analytic text by its number in the first branch.
-QStringList ramo(int r, int primeira, int ultima)
-{
-    const int d = kRamo[r] - kRamo[0];
-    return linhas(primeira + d, ultima + d);
-}
-
-QStringList ramoSintetico(int r)
-{
-    QStringList out;
-    out << ramo(r, 33, 42)   // company, client, driver
-        << ramo(r, 45, 48)   // CT-e dates, trip id, document number
-        << ramo(r, 50, 51)   // trip vehicle, CT-e id
-        << ramo(r, 54, 70)   // plate, vehicle, freight, commission, weights, origin, destination
-        << ramo(r, 49, 49)   // product
-        << QStringLiteral("                        NVL(VIA.PERCENTUAL_GRATIFICACAO_MEDIA,0) PERCENTUAL_GRATIFICACAO_MEDIA,")
-        << QStringLiteral("                        NVL(VIA.VALOR_FATURAMENTO_LIQUIDO,0) FATURAMENTO_LIQUIDO,")
-        << QStringLiteral("                        NVL(VIA.VALOR_GRATIFICACAO_MEDIA,0) GRATIFICACAO_MEDIA")
-        << fromWhere(r, false);
-    return out;
-}
-
-QStringList ramoTotalGratificacao(int r)
-{
-    QStringList out;
-    out << QStringLiteral("                 SELECT")
-        << ramo(r, 35, 35)   // client
-        << ramo(r, 37, 42)   // driver
-        << ramo(r, 47, 47)   // trip id
-        << ramo(r, 50, 50)   // trip vehicle
-        << QStringLiteral("                       NVL(VIA.VALOR_GRATIFICACAO_MEDIA,0) VALOR_GRATIFICACAO_MEDIA")
-        << fromWhere(r, true);
-    return out;
-}
-
-const QStringList kDescricoesSintetico = {
-    QStringLiteral("               DECODE(:ID_CTE, 0, '0 - Todos', TMP.ID_CTE) DESC_CTE,"),
-    QStringLiteral("               DECODE(:ID_CTE_VIAGEM, 0, '0 - Todos', TMP.ID_CTE_VIAGEM || ' - ' || TMP.NOME_MOTORISTA) DESC_CTE_VIAGEM,"),
-};
+// ---------------------------------------------------------------------------------------
+// The synthetic statement's two sum levels.
 
 const QString kDescricoesAgrupadas = QStringLiteral(
     "TMP2.DESC_PERIODO, TMP2.DESC_EMPRESA, TMP2.DESC_CLIENTE, TMP2.DESC_MOTORISTA, "
     "TMP2.DESC_CTE, TMP2.DESC_CTE_VIAGEM, TMP2.DESC_VEICULO");
 
 } // namespace
+
+QStringList textoRelatorioFaturamento()
+{
+    QStringList s;
+    s << QStringLiteral("SELECT TMP2.*") << QStringLiteral("  FROM(") << QStringLiteral("        SELECT TMP.*,")
+      << kTotaisMotorista << nivelDescricoes(kAnalitico, kColunasAnalitico) << QStringLiteral("          ) TMP2")
+      << kOrdemAnalitico;
+    return s;
+}
 
 QStringList textoRelatorioSintetico()
 {
@@ -398,37 +465,7 @@ QStringList textoRelatorioSintetico()
       << QStringLiteral("               TMP2.GRATIFICACAO_MEDIA")
       << QStringLiteral("          FROM(")
       << QStringLiteral("        SELECT TMP.*,")
-      << linhas(10, 23)                 // period, company, client, driver, vehicle descriptions
-      << kDescricoesSintetico
-      << linhas(26, 32)                 // user; the driver level
-      << ramoSintetico(0)
-      << linhas(126, 126)               // UNION ALL
-      << ramoSintetico(1)
-      << linhas(220, 228)               // ) T, the driver join, GROUP BY up to the driver's name
-      << QStringLiteral("                   T.DATA_EMISSAO,")
-      << QStringLiteral("                   T.DATA_SAIDA,")
-      << QStringLiteral("                   T.ID_CTE_VIAGEM,")
-      << QStringLiteral("                   T.NUMERO_DOCUMENTO,")
-      << QStringLiteral("                   T.CODIGO_VEICULO,")
-      << QStringLiteral("                   T.ID_CTE,")
-      << QStringLiteral("                   T.NUMERO_PLACA,")
-      << QStringLiteral("                   T.DESCRICAO_VEICULO,")
-      << QStringLiteral("                   T.VALOR_FRETE,")
-      << QStringLiteral("                   T.COMISSAO_MOTORISTA,")
-      << QStringLiteral("                   T.VALOR_COMISSAO_MOTORISTA,")
-      << QStringLiteral("                   T.BS_CALCULO_COMISSAO_MOTORISTA,")
-      << QStringLiteral("                   T.VALOR_DEDUCAO_MOTORISTA,")
-      << QStringLiteral("                   T.PESO_BRUTO,")
-      << QStringLiteral("                   T.PESO_LIQUIDO,")
-      << QStringLiteral("                   T.ORIGEM,")
-      << QStringLiteral("                   T.DESTINO,")
-      << QStringLiteral("                   T.PRODUTO,")
-      << QStringLiteral("                   T.PERCENTUAL_GRATIFICACAO_MEDIA,")
-      << QStringLiteral("                   T.FATURAMENTO_LIQUIDO,")
-      << QStringLiteral("                   T.GRATIFICACAO_MEDIA,")
-      << QStringLiteral("                   FUN.CNH,")
-      << QStringLiteral("                   FUN.DATA_VALIDADE_CNH")
-      << linhas(254, 256)               // )TMP and the client and driver filters
+      << nivelDescricoes(kSintetico, kColunasSintetico)
       << QStringLiteral("               ) TMP2")
       << QStringLiteral("         GROUP BY TMP2.CODIGO_EMPRESA,")
       << QStringLiteral("                  TMP2.CODIGO_MOTORISTA,")
@@ -450,6 +487,8 @@ QStringList textoRelatorioSintetico()
 
 QStringList textoTotalGratificacao()
 {
+    // Each trip's bonus once per driver: the lines are grouped by driver, trip and bonus
+    // before the sum.
     QStringList s;
     s << QStringLiteral("SELECT SUM(TMP2.VALOR_GRATIFICACAO_MEDIA) VALOR_GRATIFICACAO")
       << QStringLiteral("  FROM(")
@@ -458,13 +497,11 @@ QStringList textoTotalGratificacao()
       << QStringLiteral("               TMP.VALOR_GRATIFICACAO_MEDIA")
       << QStringLiteral("          FROM(")
       << QStringLiteral("            SELECT T.*")
-      << linhas(32, 32)                 // FROM(
-      << ramoTotalGratificacao(0)
-      << linhas(126, 126)               // UNION ALL
-      << ramoTotalGratificacao(1)
-      << linhas(220, 222)               // ) T, the driver join
+      << QStringLiteral("              FROM(")
+      << ramos(kColunasTotalGratificacao, FiltroViagem::Gratificacao)
+      << kJuncaoMotorista
       << QStringLiteral("             )TMP")
-      << linhas(255, 256)               // client and driver filters
+      << kFiltrosClienteMotorista
       << QStringLiteral("         GROUP BY TMP.CODIGO_MOTORISTA,")
       << QStringLiteral("                  TMP.ID_CTE_VIAGEM,")
       << QStringLiteral("                  TMP.VALOR_GRATIFICACAO_MEDIA")
@@ -485,6 +522,30 @@ QStringList textoGratificacao()
         QStringLiteral("  and id_cte_viagem = :id_cte_viagem"),
     };
 }
+
+namespace partes {
+
+QStringList colunaDaLinha(const QString& nome, int ramo)
+{
+    return textoDaColuna(nome, ramo);
+}
+
+QStringList fromWhereDoRamo(int ramo, FiltroViagem viagem)
+{
+    return fromWhere(ramo, viagem);
+}
+
+QStringList filtrosClienteMotorista()
+{
+    return kFiltrosClienteMotorista;
+}
+
+QStringList juncaoMotorista()
+{
+    return kJuncaoMotorista;
+}
+
+} // namespace partes
 
 void vinculaFiltros(db::Query& q, const FiltrosComissao& f)
 {

@@ -23,7 +23,14 @@ struct FiltrosComissao {
     int filtroDocumento = 0; // 0 the CT-e's dates, 1 the trip's
 };
 
-// QryRelatorioFaturamento: one line per CT-e, with the driver's totals on every line.
+// The two branches of every filter statement's CT-e lines: one filters by the CT-e's dates,
+// the other by the trip's.
+enum Ramo { kRamoCte = 0, kRamoViagem = 1 };
+// The trip condition of a branch: the trip pays commission, or (bonus total) has a bonus.
+enum class FiltroViagem { Comissao, Gratificacao };
+
+// QryRelatorioFaturamento: one line per trip-order line of each CT-e, with the driver's
+// totals on every line; the CT-e's commission, base and deduction on its first line only.
 QStringList textoRelatorioFaturamento();
 // qryRelatorioSintetico: one row per company and driver.
 QStringList textoRelatorioSintetico();
@@ -31,6 +38,18 @@ QStringList textoRelatorioSintetico();
 QStringList textoTotalGratificacao();
 // Q_Gratificacao: the bonus line of one trip.
 QStringList textoGratificacao();
+
+// The named parts the statements are made of, as they appear in them.
+namespace partes {
+// One column of a CT-e line in a branch, with its alias.
+QStringList colunaDaLinha(const QString& nome, int ramo);
+// A branch's FROM and WHERE: tables, joins, vehicle choice, filters and its date filter.
+QStringList fromWhereDoRamo(int ramo, FiltroViagem viagem);
+// The union joined to the driver.
+QStringList juncaoMotorista();
+// The client and driver filters over the driver level.
+QStringList filtrosClienteMotorista();
+} // namespace partes
 
 // Closes the query and sets the ten filter parameters, in their order. The period's end
 // is bound as the last second of its day, so that the whole last day is inside it.

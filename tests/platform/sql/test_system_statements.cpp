@@ -1,8 +1,15 @@
-// Every statement text of the system, translated and run on the business schema with the
-// generator's data, through db::Query in the Oracle dialect.
+// Every statement text of the system, taken from the functions that send it, translated
+// and run on the business schema with the generator's data, through db::Query in the
+// Oracle dialect.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "data/RotinasBanco.h"
+#include "errors/U_Erro.h"
+#include "lookup/LookupStatements.h"
+#include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/ConsultasComissao.h"
+#include "reports/commission/PesquisasComissao.h"
+#include "reports/inconsistency/RelatorioInconsistencia.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -85,36 +92,128 @@ protected:
     std::unique_ptr<Database> database_;
 };
 
+// A statement of the system as the production code writes it.
 struct SystemStatement {
-    const char* file; // in tests/platform/sql/statements/
-    bool rows;        // the generated data gives at least one row (each case runs on a new
-                      // session, so without a current company)
+    const char* name;
+    std::function<QString()> text;
+    bool rows; // the generated data gives at least one row (each case runs on a new
+               // session, so without a current company)
 };
 
+QString lines(const QStringList& l)
+{
+    return l.join(QLatin1Char('\n'));
+}
+
+// A lookup's statement as the word-search window sends it: wrapped, with a criterion on a
+// column and sorted by another.
+QString lookupStatement(const comissao::Pesquisa& p, const QString& column, const QString& typed, const QString& order)
+{
+    QStringList l = lookup::wrappedStatement(p.sql, order);
+    lookup::replaceCriterion(l, lookup::criterionLine(column, lookup::kContendo, typed, lookup::LetterCase::Maiusculas));
+    return lines(l);
+}
+
+const QDate kInicio(2024, 1, 1);
+const QDate kFim(2024, 12, 31);
+
+// The bonus report's statements are not held by production code yet: these two are still
+// copies in tests/platform/sql/statements/.
+QString copy(const char* file)
+{
+    QFile f(QString::fromStdString(testsupport::sourcePath(std::string("tests/platform/sql/statements/") + file + ".sql")));
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(std::string("no statement file ") + file);
+    QString text = QString::fromUtf8(f.readAll());
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    return text;
+}
+
 const SystemStatement kStatements[] = {
-    {"set_nls_parameters", false}, {"set_empresa", false}, {"retorna_nome_empresa", true},
-    {"retorna_logotipo", false}, {"retorna_empresa_atual", true}, {"retorna_data_servidor", true},
-    {"retorna_parametros_sessao", false}, {"apaga_parametros_sessao", false}, {"valor_campo_cliente", true},
-    {"valor_campo_viagem", false}, {"mensagem_erro", true}, {"grava_inconsistencia", false},
-    {"zera_inconsistencia", false}, {"lista_inconsistencias", false}, {"lista_empresas", true},
-    {"confere_cte", false}, {"confere_apuracao", false}, {"confere_motorista", false}, {"confere_veiculo", true},
-    {"pesquisa_cliente", true}, {"pesquisa_viagem", true}, {"pesquisa_cte", true}, {"pesquisa_apuracao", true},
-    {"pesquisa_motorista", true}, {"pesquisa_veiculo", true}, {"ordena_por_titulo", true},
-    {"gratificacao_viagem", false}, {"pesquisa_motorista_apuracao", true}, {"commission_analytic", true},
-    {"bonus_analytic", true}, {"bonus_synthetic", true},
+    {"set_nls_parameters", rotinas::sql::setNlsParameters, false},
+    {"set_empresa", rotinas::sql::setEmpresa, false},
+    {"retorna_nome_empresa", rotinas::sql::nomeEmpresa, true},
+    {"retorna_logotipo", [] { return lines(rotinas::sql::logotipoEmpresa()); }, false},
+    {"retorna_empresa_atual", rotinas::sql::empresaAtual, true},
+    {"retorna_data_servidor", rotinas::sql::dataServidor, true},
+    {"retorna_parametros_sessao", rotinas::sql::parametrosSessao, false},
+    {"apaga_parametros_sessao", rotinas::sql::apagaParametrosSessao, false},
+    {"valor_campo_cliente",
+     [] {
+         return lines(rotinas::sql::valorCampo(QStringLiteral("KORVA_VEN.ENTIDADE"), QStringLiteral("NOME"),
+                                               QStringLiteral("CODIGO_ENTIDADE"), QString()));
+     },
+     true},
+    {"valor_campo_viagem",
+     [] {
+         return lines(rotinas::sql::valorCampo(QStringLiteral("KORVA_FIS.CTE_VIAGEM"), comissao::kDatasViagem,
+                                               QStringLiteral("ID_CTE_VIAGEM"), comissao::kViagemNaoCancelada));
+     },
+     false},
+    {"mensagem_erro", erros::sql::mensagemErro, true},
+    {"grava_inconsistencia", erros::sql::gravaInconsistencia, false},
+    {"zera_inconsistencia", erros::sql::zeraInconsistencia, false},
+    {"lista_inconsistencias", [] { return lines(inconsistencia::sqlInconsistencia()); }, false},
+    {"lista_empresas", [] { return lines(comissao::textoEmpresas()); }, true},
+    {"confere_cte", [] { return lines(comissao::textoConfereCTe(false)); }, false},
+    {"confere_cte_empresa", [] { return lines(comissao::textoConfereCTe(true)); }, false},
+    {"confere_apuracao", [] { return lines(comissao::textoConfereApuracao()); }, false},
+    {"confere_motorista", [] { return lines(comissao::textoConfereMotorista(false)); }, true},
+    {"confere_motorista_apuracao", [] { return lines(comissao::textoConfereMotorista(true)); }, false},
+    {"confere_veiculo", [] { return lines(comissao::textoConfereVeiculo()); }, true},
+    {"pesquisa_cliente",
+     [] {
+         return lookupStatement(comissao::pesquisaCliente(), QStringLiteral("Razão Social"), QStringLiteral("pau d'arco"),
+                                QStringLiteral("Código"));
+     },
+     true},
+    {"pesquisa_cliente_todos",
+     [] { return lookupStatement(comissao::pesquisaCliente(), QStringLiteral("Razão Social"), {}, QStringLiteral("Código")); },
+     true},
+    {"pesquisa_viagem", [] { return lines(lookup::wrappedStatement(comissao::pesquisaViagem().sql)); }, true},
+    {"pesquisa_cte",
+     [] {
+         return lookupStatement(comissao::pesquisaCTe(kInicio, kFim, 1), QStringLiteral("Número"), QStringLiteral("1"),
+                                QStringLiteral("Tomador"));
+     },
+     true},
+    {"pesquisa_cte_todas_empresas",
+     [] { return lines(lookup::wrappedStatement(comissao::pesquisaCTe(kInicio, kFim, 0).sql)); }, true},
+    {"pesquisa_apuracao", [] { return lines(lookup::wrappedStatement(comissao::pesquisaApuracao(kInicio, kFim, 1).sql)); },
+     true},
+    {"pesquisa_motorista",
+     [] {
+         return lookupStatement(comissao::pesquisaMotorista(0), QStringLiteral("Motorista"), QStringLiteral("a"),
+                                QStringLiteral("Situação"));
+     },
+     true},
+    {"pesquisa_motorista_apuracao", [] { return lines(lookup::wrappedStatement(comissao::pesquisaMotorista(1).sql)); },
+     true},
+    {"pesquisa_veiculo", [] { return lines(lookup::wrappedStatement(comissao::pesquisaVeiculo().sql)); }, true},
+    // The simple lookup sorts a caller's statement by the clicked column title.
+    {"ordena_por_titulo",
+     [] {
+         return lookup::toggledOrderStatement(
+             lookup::joinedWithLineBreaks({QStringLiteral("SELECT E.CODIGO_ENTIDADE \"Código\", E.NOME \"Nome\" "
+                                                          "FROM KORVA_VEN.ENTIDADE E "),
+                                           QStringLiteral(" where UPPER(E.NOME) LIKE :WordSearch")}),
+             QStringLiteral("Nome"));
+     },
+     true},
+    {"gratificacao_viagem", [] { return lines(comissao::textoGratificacao()); }, false},
+    {"commission_analytic", [] { return lines(comissao::textoRelatorioFaturamento()); }, true},
+    {"commission_synthetic", [] { return lines(comissao::textoRelatorioSintetico()); }, true},
+    {"commission_bonus_total", [] { return lines(comissao::textoTotalGratificacao()); }, true},
+    {"bonus_analytic", [] { return copy("bonus_analytic"); }, true},
+    {"bonus_synthetic", [] { return copy("bonus_synthetic"); }, true},
 };
 
 class SystemStatements : public OnBusinessSchema, public ::testing::WithParamInterface<SystemStatement> {};
 
 TEST_P(SystemStatements, TranslateAndRun)
 {
-    QFile f(QString::fromStdString(testsupport::sourcePath(std::string("tests/platform/sql/statements/") + GetParam().file + ".sql")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(f.readAll());
-    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     int rows = -2;
     try {
-        rows = run(text);
+        rows = run(GetParam().text());
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }
@@ -124,17 +223,7 @@ TEST_P(SystemStatements, TranslateAndRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SystemStatements, ::testing::ValuesIn(kStatements),
-                         [](const ::testing::TestParamInfo<SystemStatement>& p) { return std::string(p.param.file); });
-
-// The commission report's synthetic and bonus-total statements are built from the
-// analytic statement's blocks by the report itself.
-TEST_F(OnBusinessSchema, CommissionReportStatementsRun)
-{
-    EXPECT_GT(run(comissao::textoRelatorioFaturamento().join(QLatin1Char('\n'))), 0);
-    EXPECT_GT(run(comissao::textoRelatorioSintetico().join(QLatin1Char('\n'))), 0);
-    EXPECT_EQ(run(comissao::textoTotalGratificacao().join(QLatin1Char('\n'))), 1);
-    EXPECT_GE(run(comissao::textoGratificacao().join(QLatin1Char('\n'))), 0);
-}
+                         [](const ::testing::TestParamInfo<SystemStatement>& p) { return std::string(p.param.name); });
 
 TEST_F(OnBusinessSchema, SetRoleChecksThePasswordWithoutShowingIt)
 {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,6 +75,15 @@ FiltrosComissao marco()
     FiltrosComissao f;
     f.dataInicio = QDate(2024, 3, 1);
     f.dataFim = QDate(2024, 3, 31);
+    return f;
+}
+
+// May 2024: only Kleber's CT-e with several trip-order lines.
+FiltrosComissao maio()
+{
+    FiltrosComissao f;
+    f.dataInicio = QDate(2024, 5, 1);
+    f.dataFim = QDate(2024, 5, 31);
     return f;
 }
 
@@ -365,6 +376,160 @@ TEST_F(ConsultasComissao, SyntheticSumsEachDriverPerCompany)
                         "82 - HELIO EXCLUIDOS|1|82|3|450.00|45.00|450.00|0.00|800.00|0.00",
                         "93 - IRIS GRATIFICACAO|1|93|2|300.00|34.00|300.00|0.00|3000.00|55.55",
                     }));
+}
+
+// A CT-e's commission, base and deduction are the CT-e's own figures: each trip-order line
+// prints, but the money enters once, on the CT-e's first listed line.
+TEST_F(ConsultasComissao, EachCteMoneyCountsOnceHoweverManyTripOrderLinesItHas)
+{
+    // 1501: lines of 700.00 and 300.00 (and two receivables, which add no line); 1502: two
+    // lines without a value, the receivables' 250.00 + 250.50 = 500.50 once; 1503: a line of
+    // 500.00, then two distinct lines of 200.00 with equal values, both kept.
+    // Driver totals: commission 100.00 + 50.05 + 90.00 = 240.05, base 1000.00 + 500.50 +
+    // 900.00 = 2400.50, deduction 10.00 + 9.00 = 19.00, 240.05 / 2400.50 = 10.00 %.
+    const struct {
+        const char* caso;
+        std::function<void(FiltrosComissao&)> ajusta;
+        QStringList linhas;
+    } casos[] = {
+        {"CT-e basis", [](FiltrosComissao&) {},
+         {"1501|150|700.00|20000.000|19900.000|10.00|100.00|1000.00|10.00",
+          "1501|150|300.00|10000.000|10000.000|10.00|0.00|0.00|0.00",
+          "1502|150|500.50|5000.000|5000.000|10.00|50.05|500.50|0.00",
+          "1502|150|0.00|6000.000|6000.000|10.00|0.00|0.00|0.00",
+          "1503|151|500.00|10000.000|9950.000|10.00|90.00|900.00|9.00",
+          "1503|151|200.00|4000.000|3980.000|10.00|0.00|0.00|0.00",
+          "1503|151|200.00|4000.000|3980.000|10.00|0.00|0.00|0.00"}},
+        // By the trip-order lines' service dates from the 4th: 1501's first line (the 3rd) is
+        // not listed, so its money enters on the line that is.
+        {"trip basis, service dates from the 4th",
+         [](FiltrosComissao& f) {
+             f.filtroDocumento = 1;
+             f.filtroData = 2;
+             f.dataInicio = QDate(2024, 5, 4);
+         },
+         {"1501|150|300.00|10000.000|10000.000|10.00|100.00|1000.00|10.00",
+          "1502|150|500.50|5000.000|5000.000|10.00|50.05|500.50|0.00",
+          "1502|150|0.00|6000.000|6000.000|10.00|0.00|0.00|0.00",
+          "1503|151|500.00|10000.000|9950.000|10.00|90.00|900.00|9.00",
+          "1503|151|200.00|4000.000|3980.000|10.00|0.00|0.00|0.00",
+          "1503|151|200.00|4000.000|3980.000|10.00|0.00|0.00|0.00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        FiltrosComissao f = maio();
+        c.ajusta(f);
+        auto q = analitico(f);
+        EXPECT_EQ(linhas(*q, {{"ID_CTE"}, {"ID_CTE_VIAGEM"}, {"VALOR_FRETE", 2}, {"PESO_BRUTO", 3}, {"PESO_LIQUIDO", 3},
+                              {"COMISSAO_MOTORISTA", 2}, {"VALOR_COMISSAO_MOTORISTA", 2},
+                              {"BS_CALCULO_COMISSAO_MOTORISTA", 2}, {"VALOR_DEDUCAO_MOTORISTA", 2}}),
+                  c.linhas);
+        EXPECT_EQ(linhas(*q, {{"TOTAL_COMISSAO_MOTORISTA", 2}, {"TOTAL_BS_COMIS_MOTORISTA", 2},
+                              {"TOTAL_DEDUCAO_MOTORISTA", 2}, {"PERCENTUAL_COMISSAO_MOTORISTA", 2}}),
+                  QStringList(c.linhas.size(), QStringLiteral("240.05|2400.50|19.00|10.00")));
+    }
+
+    // One trip: 1503 alone, its three lines, its money once.
+    FiltrosComissao viagem = maio();
+    viagem.viagem = 151;
+    auto q = analitico(viagem);
+    EXPECT_EQ(linhas(*q, {{"VALOR_FRETE", 2}, {"VALOR_COMISSAO_MOTORISTA", 2}, {"TOTAL_COMISSAO_MOTORISTA", 2}}),
+              QStringList({"500.00|90.00|90.00", "200.00|0.00|90.00", "200.00|0.00|90.00"}));
+
+    // The synthetic row sums the same lines: 7 lines, freight 2400.50; trips 150 and 151
+    // each bring their net billing once (3000.00 + 2000.00) and trip 150 its bonus.
+    auto s = sintetico(maio());
+    EXPECT_EQ(linhas(*s, {{"NOME_MOTORISTA"}, {"QTD_VIAGEM"}, {"TOTAL_FRETE", 2}, {"TOTAL_COMISSAO", 2},
+                          {"BASE_COMISSAO_MOTORISTA", 2}, {"TOTAL_DEDUCAO_MOTORISTA", 2}, {"FATURAMENTO_LIQUIDO", 2},
+                          {"GRATIFICACAO_MEDIA", 2}}),
+              QStringList{"115 - KLEBER LINHAS|7|2400.50|240.05|2400.50|19.00|5000.00|60.00"});
+    auto g = abre(comissao::textoTotalGratificacao(), maio());
+    EXPECT_EQ(linhas(*g, {{"VALOR_GRATIFICACAO", 2}}), QStringList{"60.00"});
+}
+
+// Where a block of lines occurs in a statement, from a line on; -1 when it does not.
+qsizetype posicao(const QStringList& texto, const QStringList& bloco, qsizetype desde = 0)
+{
+    for (qsizetype i = desde; i + bloco.size() <= texto.size(); ++i)
+        if (texto.mid(i, bloco.size()) == bloco) return i;
+    return -1;
+}
+
+// A statement's lines without indentation, a leading SELECT or a trailing comma.
+QStringList semRecuo(const QStringList& texto)
+{
+    QStringList out;
+    for (QString l : texto) {
+        l = l.trimmed();
+        if (l.startsWith(QLatin1String("SELECT "))) l = l.mid(7).trimmed();
+        if (l.endsWith(QLatin1Char(','))) l.chop(1);
+        out << l;
+    }
+    return out;
+}
+
+TEST(ConsultasComissaoPartes, EachStatementIsMadeOfTheSharedPartsInTheirPlaces)
+{
+    using comissao::FiltroViagem;
+    namespace partes = comissao::partes;
+    const struct {
+        const char* nome;
+        QStringList texto;
+        FiltroViagem viagem;
+        bool dinheiroDoCte; // selects the CT-e's money
+    } consultas[] = {
+        {"analytic", comissao::textoRelatorioFaturamento(), FiltroViagem::Comissao, true},
+        {"synthetic", comissao::textoRelatorioSintetico(), FiltroViagem::Comissao, true},
+        {"bonus total", comissao::textoTotalGratificacao(), FiltroViagem::Gratificacao, false},
+    };
+    for (const auto& c : consultas) {
+        SCOPED_TRACE(c.nome);
+        // Branch by CT-e dates, UNION ALL, branch by trip dates, the driver, the client and
+        // driver filters: once each, in that order.
+        const QStringList ramoCte = partes::fromWhereDoRamo(comissao::kRamoCte, c.viagem);
+        const QStringList ramoViagem = partes::fromWhereDoRamo(comissao::kRamoViagem, c.viagem);
+        const qsizetype cte = posicao(c.texto, ramoCte);
+        ASSERT_GE(cte, 0);
+        EXPECT_EQ(posicao(c.texto, ramoCte, cte + 1), -1);
+        ASSERT_EQ(c.texto.value(cte + ramoCte.size()).trimmed(), QStringLiteral("UNION ALL"));
+        const qsizetype viagem = posicao(c.texto, ramoViagem, cte + ramoCte.size());
+        ASSERT_GT(viagem, cte);
+        const qsizetype motorista = posicao(c.texto, partes::juncaoMotorista(), viagem);
+        EXPECT_EQ(motorista, viagem + ramoViagem.size());
+        EXPECT_GT(posicao(c.texto, partes::filtrosClienteMotorista(), motorista), motorista);
+        // The other trip condition appears nowhere.
+        const FiltroViagem outra =
+            c.viagem == FiltroViagem::Comissao ? FiltroViagem::Gratificacao : FiltroViagem::Comissao;
+        EXPECT_EQ(posicao(c.texto, partes::fromWhereDoRamo(comissao::kRamoCte, outra)), -1);
+
+        // Each branch selects the CT-e's money with the one shared text: once in the first
+        // branch's SELECT list, once in the second's.
+        const QStringList normal = semRecuo(c.texto);
+        for (const char* coluna : {"VALOR_FRETE", "VALOR_COMISSAO_MOTORISTA", "BS_CALCULO_COMISSAO_MOTORISTA",
+                                   "VALOR_DEDUCAO_MOTORISTA"}) {
+            SCOPED_TRACE(coluna);
+            const QStringList texto = semRecuo(partes::colunaDaLinha(QString::fromLatin1(coluna), comissao::kRamoCte));
+            const qsizetype primeira = posicao(normal, texto);
+            if (!c.dinheiroDoCte) {
+                EXPECT_EQ(primeira, -1);
+                continue;
+            }
+            EXPECT_TRUE(primeira >= 0 && primeira < cte) << primeira;
+            const qsizetype segunda = posicao(normal, texto, primeira + 1);
+            EXPECT_TRUE(segunda > cte && segunda < viagem) << segunda;
+            EXPECT_EQ(posicao(normal, texto, segunda + 1), -1);
+        }
+    }
+
+    // The service date of the analytic line: the CT-e's in the first branch, the trip-order
+    // line's in the second.
+    const QStringList analitico = comissao::textoRelatorioFaturamento();
+    const qsizetype uniao = analitico.indexOf(QStringLiteral("          UNION ALL"));
+    const auto onde = [&](const char* texto) {
+        return analitico.indexOf(QRegularExpression(QStringLiteral("^ +") + QRegularExpression::escape(QString::fromLatin1(texto)) + QStringLiteral(",?$")));
+    };
+    EXPECT_LT(onde("CTE.DATA_PRESTACAO_SERVICO"), uniao);
+    EXPECT_GT(onde("VIP.DATA_PRESTACAO_SERVICO"), uniao);
 }
 
 TEST_F(ConsultasComissao, BonusTotalCountsEveryEligibleTripWithABonus)

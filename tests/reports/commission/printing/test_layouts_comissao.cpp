@@ -313,6 +313,43 @@ TEST_F(LayoutsFixture, AnalyticReportPrintsEveryFigureOfTheMonth)
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("TOTAL")));
 }
 
+// May 2024: Kleber's CT-e with several trip-order lines. Every line prints with its own
+// freight and weights; the CT-e's commission, base and deduction once, on its first line.
+TEST_F(LayoutsFixture, ACteWithSeveralTripOrderLinesPrintsEveryLineAndItsMoneyOnce)
+{
+    const FiltrosComissao maio = periodo(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    const QStringList analitico = imprime(comissao::Analitico, maio, QStringLiteral("linhas.pdf"));
+    ASSERT_EQ(analitico.size(), 1);
+    const QString& p = analitico[0];
+    // Per document: gross and net weight, freight, deduction, percentage, commission.
+    QStringList figuras;
+    for (const QString& linha : p.split(QLatin1Char('\n'))) {
+        const QStringList t = linha.simplified().split(QLatin1Char(' '));
+        if (t.size() > 6 && t[5].startsWith(QLatin1String("650"))) figuras << t[5] + QLatin1Char(' ') + t.mid(t.size() - 6).join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(figuras, QStringList({
+                           "6501 20.000,000 19.900,000 700,00 10,00 10,00 100,00",
+                           "6501 10.000,000 10.000,000 300,00 0,00 10,00 0,00",
+                           "6502 5.000,000 5.000,000 500,50 0,00 10,00 50,05",
+                           "6502 6.000,000 6.000,000 0,00 0,00 10,00 0,00",
+                           "6503 10.000,000 9.950,000 500,00 9,00 10,00 90,00",
+                           "6503 4.000,000 3.980,000 200,00 0,00 10,00 0,00",
+                           "6503 4.000,000 3.980,000 200,00 0,00 10,00 0,00",
+                       }));
+    // The driver's totals (trip 150's bonus; 240,05 / 2.400,50 = 10 %) and the report's.
+    EXPECT_EQ(linhaCom(p, QStringLiteral("60,00 "), true), QStringLiteral("60,00 59.000,000 58.810,000 2.400,50 19,00 10,00 240,05"));
+    EXPECT_EQ(linhaCom(p, QStringLiteral("TOTAL "), true),
+              QStringLiteral("TOTAL Gratificação: 60,00 59.000,00 58.810,00 2.400,50 19,00 240,05"));
+
+    const QStringList sintetico = imprime(comissao::Sintetico, maio, QStringLiteral("linhas-sintetico.pdf"));
+    ASSERT_EQ(sintetico.size(), 1);
+    // lines, freight, deductions, base, commission, both trips' net billing, bonus
+    EXPECT_EQ(linhaCom(sintetico[0], QStringLiteral("115 - KLEBER")),
+              QStringLiteral("115 - KLEBER LINHAS 7 2.400,50 19,00 2.400,50 240,05 5.000,00 60,00"));
+    EXPECT_EQ(linhaCom(sintetico[0], QStringLiteral("Total "), true),
+              QStringLiteral("Total 7 2.400,50 19,00 2.400,50 240,05 5.000,00 60,00"));
+}
+
 TEST_F(LayoutsFixture, EachRunReadsTheTripsBonusAfresh)
 {
     // Only trip 91: the second run begins on the trip the first one ended on.
