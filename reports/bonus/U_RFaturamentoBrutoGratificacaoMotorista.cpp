@@ -179,14 +179,7 @@ void TF_RFaturamentoBrutoGratificacaoMotorista::closeEvent(QCloseEvent* event)
     TF_Print_Form5::closeEvent(event);
 }
 
-void TF_RFaturamentoBrutoGratificacaoMotorista::ValidaPeriodo()
-{
-    const auto problema = comissao::problemaPeriodo(edtDataInicial->date(), edtDataFinal->date());
-    if (!problema) return;
-    ui::information(*problema);
-    edtDataInicial->setFocus(Qt::OtherFocusReason);
-    ui::silentAbort();
-}
+void TF_RFaturamentoBrutoGratificacaoMotorista::ValidaPeriodo() { comissao::validaPeriodo(*edtDataInicial, *edtDataFinal); }
 
 void TF_RFaturamentoBrutoGratificacaoMotorista::EdtApuracaoExit(QObject*) { apuracao_->exitCheck(); }
 void TF_RFaturamentoBrutoGratificacaoMotorista::BtnApuracaoClick(QObject*) { apuracao_->searchClick(); }

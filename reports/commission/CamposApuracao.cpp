@@ -2,6 +2,9 @@
 
 #include "forms/CodeField.h"
 #include "forms/C_NumEdit.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Messages.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/PesquisasComissao.h"
 
@@ -40,6 +43,15 @@ CamposApuracao ligaCamposApuracao(const ControlesApuracao& c, const FiltrosDaJan
     s.lookup = janela.pesquisaMotorista;
     campos.motorista = new CodeField(c.motorista, c.botaoMotorista, c.descricaoMotorista, std::move(s));
     return campos;
+}
+
+void validaPeriodo(ui::DateEdit& inicio, const ui::DateEdit& fim)
+{
+    const auto problema = problemaPeriodo(inicio.date(), fim.date());
+    if (!problema) return;
+    ui::information(*problema);
+    inicio.setFocus(Qt::OtherFocusReason);
+    ui::silentAbort();
 }
 
 } // namespace comissao

@@ -12,6 +12,9 @@ class TNumEdit;
 namespace forms {
 class CodeField;
 }
+namespace ui {
+class DateEdit;
+}
 
 namespace comissao {
 
@@ -45,5 +48,9 @@ struct CamposApuracao {
 
 // Connects both fields (the code fields are children of their edits).
 CamposApuracao ligaCamposApuracao(const ControlesApuracao& c, const FiltrosDaJanela& janela);
+
+// The report windows' period check: a missing or reversed period shows its message, puts
+// the focus on the start date and ends the calling action with the silent abort.
+void validaPeriodo(ui::DateEdit& inicio, const ui::DateEdit& fim);
 
 } // namespace comissao

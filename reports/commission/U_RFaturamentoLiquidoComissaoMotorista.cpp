@@ -297,14 +297,7 @@ void TF_RFaturamentoLiquidoComissaoMotorista::ExibeRelatorio(bool Modal)
     exec();
 }
 
-void TF_RFaturamentoLiquidoComissaoMotorista::ValidaPeriodo()
-{
-    const auto problema = comissao::problemaPeriodo(edtDataInicial->date(), edtDataFinal->date());
-    if (!problema) return;
-    ui::information(*problema);
-    edtDataInicial->setFocus(Qt::OtherFocusReason);
-    ui::silentAbort();
-}
+void TF_RFaturamentoLiquidoComissaoMotorista::ValidaPeriodo() { comissao::validaPeriodo(*edtDataInicial, *edtDataFinal); }
 
 void TF_RFaturamentoLiquidoComissaoMotorista::edtClienteExit(QObject*) { cliente_->exitCheck(); }
 void TF_RFaturamentoLiquidoComissaoMotorista::edtViagemExit(QObject*) { viagem_->exitCheck(); }
