@@ -13,6 +13,7 @@
 #include "reports/bonus/RelatorioBonus.h"
 #include "reports/bonus/U_RFaturamentoBrutoGratificacaoMotorista.h"
 #include "reports/commission/ConferenciaFiltros.h"
+#include "reports/commission/PesquisasComissao.h"
 #include "tests/platform/report/QtPrinters.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
@@ -132,6 +133,27 @@ TEST_F(JanelaBonus, APeriodWithoutAssessmentsOrWithoutItsEndStopsWithItsMessage)
     w->btnMotorista->click();
     EXPECT_EQ(textos(), QStringList{comissao::kPeriodoIncompleto});
     EXPECT_TRUE(erros_.isEmpty()) << erros_.join(QLatin1Char('|')).toStdString();
+}
+
+// 3002 ends in the afternoon of the 31st: the assessment check and lookup accept it, as the
+// report lists it; choosing it sets the driver back to none.
+TEST_F(JanelaBonus, AnAssessmentEndingOnTheAfternoonOfTheLastDayIsAccepted)
+{
+    w->edtMotorista->setValue(311);
+    w->edtMotoristaExit(w->edtMotorista);
+    w->EdtApuracao->setValue(3002);
+    w->EdtApuracaoExit(w->EdtApuracao);
+    EXPECT_EQ(w->lblApuracao->text(), QStringLiteral("16/03/2024 à 31/03/2024"));
+    EXPECT_EQ(w->edtMotorista->Value(), 0);
+    EXPECT_EQ(w->lblMotorista->text(), QStringLiteral("<Todos>"));
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
+
+    db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(comissao::pesquisaApuracao(QDate(2024, 3, 1), QDate(2024, 3, 31), 31).sql);
+    q.open();
+    QStringList ids;
+    for (q.first(); !q.eof(); q.next()) ids << q.field(0).asString();
+    EXPECT_EQ(ids, QStringList({"3002", "3001"}));
 }
 
 TEST_F(JanelaBonus, ClosingTheWindowClosesTheCompanyList)
