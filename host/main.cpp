@@ -58,7 +58,8 @@ void usage(const char* argv0)
                  "                              the date the period applies to (default emission)\n"
                  "  --synthetic                 one line per driver instead of one per CT-e\n"
                  "  --driver-per-page           every driver on a new page (analytic only)\n"
-                 "  --bonus                     also the drivers' bonus report (trip basis, return date)\n",
+                 "  --bonus                     also the drivers' bonus report (trip basis, return date),\n"
+                 "                              after the commission report in the same file\n",
                  argv0, argv0);
 }
 

@@ -7,9 +7,9 @@
 //
 // reads comissao_template (or the database COMISSAO_BENCH_DB names) on the server that
 // PGHOST/PGPORT name.
+#include "bench/support/PlanoConsulta.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/sql/Translator.h"
 #include "reports/commission/ConsultasComissao.h"
 
 #include <benchmark/benchmark.h>
@@ -93,28 +93,6 @@ comissao::FiltrosComissao umMes(const Caso& c)
     return f;
 }
 
-// The values of the translated statement's parameters, as db::Query sends them.
-struct Valores {
-    std::vector<std::string> textos;
-    std::vector<Oid> tipos;
-};
-
-Valores valores(db::Query& q, const sql::Translation& t)
-{
-    Valores v;
-    for (const sql::Parameter& p : t.params) {
-        db::ParamValue& pv = q.param(QString::fromStdString(p.name));
-        if (pv.type() == db::FieldType::Float) {
-            v.textos.push_back(QString::number(pv.asFloat(), 'g', 17).toStdString());
-            v.tipos.push_back(1700); // numeric
-        } else {
-            v.textos.push_back(pv.asDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString());
-            v.tipos.push_back(1114); // timestamp
-        }
-    }
-    return v;
-}
-
 // Prints the plan (whole, or only its figures) and the CT-e tables it reads whole.
 void explica(PGconn* conn, const Caso& c, const Ajuste& a, bool inteiro)
 {
@@ -124,28 +102,12 @@ void explica(PGconn* conn, const Caso& c, const Ajuste& a, bool inteiro)
     db::Query q(database);
     q.setSql(c.texto());
     comissao::vinculaFiltros(q, umMes(c));
-    const sql::Translation t = sql::translate(q.text().toStdString());
-    const Valores v = valores(q, t);
-    std::vector<const char*> ptrs;
-    for (const std::string& s : v.textos) ptrs.push_back(s.c_str());
-    const std::string explain = "EXPLAIN (ANALYZE, BUFFERS) " + t.text;
-    PGresult* r = PQexecParams(conn, explain.c_str(), static_cast<int>(ptrs.size()), v.tipos.data(), ptrs.data(),
-                               nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "%s: %s", c.nome, PQresultErrorMessage(r));
-        std::exit(2);
-    }
-    static const QRegularExpression seqScan(QStringLiteral("Seq Scan on (cte\\w*)"));
+    const QStringList plano = benchsupport::planoExplicado(conn, q, c.nome);
     static const QRegularExpression numeros(QStringLiteral("^(Planning Time|Execution Time|  Timing)"));
-    QStringList inteiras;
     std::printf("== %s (%s)\n", c.nome, a.nome);
-    for (int i = 0; i < PQntuples(r); ++i) {
-        const QString linha = QString::fromUtf8(PQgetvalue(r, i, 0));
-        if (inteiro || numeros.match(linha).hasMatch()) std::printf("%s\n", PQgetvalue(r, i, 0));
-        const QRegularExpressionMatch m = seqScan.match(linha);
-        if (m.hasMatch() && !inteiras.contains(m.captured(1))) inteiras << m.captured(1);
-    }
-    PQclear(r);
+    for (const QString& linha : plano)
+        if (inteiro || numeros.match(linha).hasMatch()) std::printf("%s\n", linha.toUtf8().constData());
+    const QStringList inteiras = benchsupport::lidasInteiras(plano, QStringLiteral("cte\\w*"));
     std::printf("-- CT-e tables read whole: %s\n\n",
                 inteiras.isEmpty() ? "none" : inteiras.join(QStringLiteral(", ")).toUtf8().constData());
     std::fflush(stdout);

@@ -79,6 +79,27 @@ QString Document::dump(int page) const
     return lines.join(QLatin1Char('\n'));
 }
 
+void Document::append(const Document& other)
+{
+    if (pages.empty()) {
+        paperWidth = other.paperWidth;
+        paperHeight = other.paperHeight;
+    } else if (other.paperWidth != paperWidth || other.paperHeight != paperHeight) {
+        throw ReportError(QStringLiteral("Os relatórios de papéis diferentes não podem ser reunidos num documento."));
+    }
+    std::vector<quint16> fontes;
+    for (const FontSpec& f : other.fonts) fontes.push_back(fontIndex(f));
+    std::vector<quint16> imagens;
+    for (const QImage& i : other.images) imagens.push_back(imageIndex(i));
+    for (const Page& page : other.pages) {
+        Page& copia = pages.emplace_back(page);
+        for (Primitive& p : copia.primitives) {
+            if (p.kind == Primitive::Kind::Text) p.style = fontes.at(p.style);
+            else if (p.kind == Primitive::Kind::Image) p.style = imagens.at(p.style);
+        }
+    }
+}
+
 QStringList Document::texts(int page) const
 {
     std::vector<const Primitive*> runs;

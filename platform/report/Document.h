@@ -54,6 +54,10 @@ public:
     quint16 fontIndex(const FontSpec& font);
     quint16 imageIndex(const QImage& image);
 
+    // Adds the pages of another document of the same paper after these ones, as they are
+    // (its page numbers stay its own). Throws ReportError for another paper.
+    void append(const Document& other);
+
     // Bytes held by the pages' primitive lists and texts (images not counted).
     size_t memoryBytes() const;
 

@@ -4,6 +4,9 @@
 #include "reports/commission/PesquisasComissao.h"
 #include "platform/db/Query.h"
 
+#include <QDateTime>
+#include <QTime>
+
 namespace comissao {
 
 std::optional<QString> problemaPeriodo(const QDate& inicio, const QDate& fim)
@@ -140,7 +143,10 @@ std::optional<QString> descricaoApuracao(double apuracao, double empresa, const 
     q.param(QStringLiteral("apuracao_gratificacao")).setFloat(apuracao);
     q.param(QStringLiteral("codigo_empresa")).setFloat(empresa);
     q.param(QStringLiteral("data_inicial")).setDate(inicio);
-    q.param(QStringLiteral("data_final")).setDate(fim);
+    // The last day counts whole, as in the bonus report's statements: an assessment that
+    // ends in the afternoon of the period's last day lies inside it.
+    if (fim.isValid()) q.param(QStringLiteral("data_final")).setDateTime(QDateTime(fim, QTime(23, 59, 59)));
+    else q.param(QStringLiteral("data_final")).setDate(fim);
     q.open();
     if (q.isEmpty()) return std::nullopt;
     return q.fieldByName(QStringLiteral("periodo")).asString();

@@ -1,6 +1,7 @@
 #include "reports/commission/LayoutsComissao.h"
 
 #include "platform/report/Report.h"
+#include "reports/common/LayoutComum.h"
 
 #include <memory>
 
@@ -10,14 +11,11 @@ using namespace report;
 
 namespace {
 
-const char* const kDinheiro = "#,0.00;-#,0.00";
+using relatorios::kDinheiro;
+using relatorios::kPrata;
 const char* const kPeso = "#,0.000;-#,0.000";
 const char* const kPercentual = "#0.00 %";
-// Date columns are as wide as a date: the time of day that the documents carry would
-// only be cut off.
-const char* const kData = "dd/mm/yyyy";
-
-const QColor kPrata(192, 192, 192);
+using relatorios::kData;
 
 // The check-box glyph beside the document-basis label: an empty square, not bound to
 // data. `left` and `top` are those of its 5 mm slot.
@@ -189,14 +187,7 @@ void defineRelatorioAnalitico(Report& r, Pipeline& linhas, Pipeline& gratificaca
         {Rule(),                                                          {},     {},               Align::Left,    0.2,   8.5,  283.8},
     });
 
-    r.pageFooter.define(4.5, {
-        {Rule(),                                                          {},     {},               Align::Left,    0.0,   0.0,  283.9},
-        {Label(QStringLiteral("Usuário:")),                               {},     Arial(8),         Align::Left,   85.5,   0.8,   10.6},
-        {Field(QStringLiteral("USUARIO")),                                {},     Arial(8),         Align::Left,   96.6,   0.8,   42.9},
-        {Label(QStringLiteral("Emissão:")),                               {},     Arial(8),         Align::Left,  187.6,   0.8,   11.4},
-        {System(SystemValue::PrintDateTime),                  "dd/mm/yyyy h:nn", Arial(8),         Align::Left,  199.8,   0.8,   22.0},
-        {System(SystemValue::PageSetDesc),                                {},     Arial(8),         Align::Left,  265.9,   0.8,   16.7},
-    });
+    relatorios::definePaginaRodape(r.pageFooter, {4.5, 283.9, 85.5, 187.6, 265.9});
 }
 
 void defineRelatorioSintetico(Report& r, Pipeline& linhas)
@@ -268,14 +259,7 @@ void defineRelatorioSintetico(Report& r, Pipeline& linhas)
         {Rule(),                                                          {},     {},               Align::Left,    0.0,   7.9,  196.8},
     });
 
-    r.pageFooter.define(6.3, {
-        {Rule(),                                                          {},     {},               Align::Left,    0.0,   0.0,  197.6},
-        {Label(QStringLiteral("Usuário:")),                               {},     Arial(8),         Align::Left,   49.2,   0.8,   10.6},
-        {Field(QStringLiteral("USUARIO")),                                {},     Arial(8),         Align::Left,   60.3,   0.8,   42.9},
-        {Label(QStringLiteral("Emissão:")),                               {},     Arial(8),         Align::Left,  133.9,   0.5,   11.4},
-        {System(SystemValue::PrintDateTime),                  "dd/mm/yyyy h:nn", Arial(8),         Align::Left,  146.1,   0.5,   22.0},
-        {System(SystemValue::PageSetDesc),                                {},     Arial(8),         Align::Left,  179.7,   0.5,   16.7},
-    });
+    relatorios::definePaginaRodape(r.pageFooter, {6.3, 197.6, 49.2, 133.9, 179.7, 0.8, 0.5});
 }
 
 } // namespace comissao

@@ -121,7 +121,7 @@ Pesquisa pesquisaApuracao(const QDate& inicio, const QDate& fim, double empresa)
                 QStringLiteral("  left join korva_rh.funcionario fun"),
                 QStringLiteral("       on apuracao.codigo_motorista = fun.codigo_funcionario"),
                 QStringLiteral(" where apuracao.data_inicial >= ") + literalData(inicio),
-                QStringLiteral("   and apuracao.data_final   <= ") + literalData(fim),
+                QStringLiteral("   and apuracao.data_final   <= ") + literalFimDoDia(fim),
                 QStringLiteral("   and exists(select 1"),
                 QStringLiteral("                from korva_fis.apuracao_gratificacaomotorista ag"),
                 QStringLiteral("               where ag.id_apuracao_gratificacao = apuracao.id_apuracao_gratificacao)"),

@@ -6,6 +6,7 @@
 #include "platform/report/QueryPipeline.h"
 #include "platform/report/Report.h"
 #include "reports/commission/LayoutsComissao.h"
+#include "reports/common/LayoutComum.h"
 
 #include <functional>
 
@@ -94,17 +95,8 @@ void RelatorioComissao::preparaAnalitico(const FiltrosComissao& filtros, bool mo
 
 void RelatorioComissao::iniciaRelatorio(report::Report& r, const QString& logo, const QString& documentoBase)
 {
-    // The logo of the session's company, fetched once while this report lives; a logo
-    // that cannot be had leaves the report without one and is not asked for again.
-    report::Item& imagem = r.item(logo);
-    if (imagem.visible && imagem.tag == 0) {
-        imagem.tag = 1;
-        try {
-            if (std::optional<QImage> bitmap = rotinas::RetornaLogotipoEmpresa()) imagem.image = std::move(*bitmap);
-        } catch (...) {
-            // Printed without the logo.
-        }
-    }
+    // The logo of the session's company, fetched once while this report lives.
+    relatorios::carregaLogotipo(r, logo);
     r.item(documentoBase).setText(textoDocumentoBase(filtroDocumento_));
 }
 

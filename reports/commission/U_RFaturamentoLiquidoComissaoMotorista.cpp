@@ -15,6 +15,9 @@
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "platform/ui/RadioGroup.h"
+#include "reports/bonus/RelatorioBonus.h"
+#include "reports/bonus/U_RFaturamentoBrutoGratificacaoMotorista.h"
+#include "reports/commission/CamposApuracao.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/EstadoFiltros.h"
 #include "reports/commission/PedidoLote.h"
@@ -222,31 +225,13 @@ void TF_RFaturamentoLiquidoComissaoMotorista::ligaCampos()
     s.exitAfterLookup = CodeField::ExitAfterLookup::WhenChosen;
     cte_ = new CodeField(edtCTe, btnCTe, txtCTe, std::move(s));
 
-    s = {};
-    s.gender = Gender::Feminine;
-    s.invalidMessage = comissao::kApuracaoInvalida;
-    s.describe = [this](const TNumEdit& f) {
-        const auto periodo =
-            comissao::descricaoApuracao(valor(f), empresa(), edtDataInicial->date(), edtDataFinal->date());
-        if (periodo) {
-            // Choosing an assessment clears the driver filter.
-            edtMotorista->setValue(0);
-            lblMotorista->setText(forms::allText(Gender::Masculine));
-        }
-        return periodo;
-    };
-    s.beforeLookup = [this] { ValidaPeriodo(); };
-    s.lookup = [this] {
-        return comissao::abrePesquisa(
-            comissao::pesquisaApuracao(edtDataInicial->date(), edtDataFinal->date(), empresa()));
-    };
-    apuracao_ = new CodeField(EdtApuracao, BtnApuracao, lblApuracao, std::move(s));
-
-    s = {};
-    s.invalidMessageNow = [this] { return comissao::mensagemMotoristaInvalido(valor(*EdtApuracao)); };
-    s.describe = [this](const TNumEdit& f) { return comissao::descricaoMotorista(valor(f), valor(*EdtApuracao)); };
-    s.lookup = [this] { return comissao::abrePesquisa(comissao::pesquisaMotorista(valor(*EdtApuracao))); };
-    motorista_ = new CodeField(edtMotorista, btnMotorista, lblMotorista, std::move(s));
+    const comissao::CamposApuracao bonus = comissao::ligaCamposApuracao(
+        {EdtApuracao, BtnApuracao, lblApuracao, edtMotorista, btnMotorista, lblMotorista},
+        {[this] { return empresa(); }, [this] { return edtDataInicial->date(); }, [this] { return edtDataFinal->date(); },
+         [this] { ValidaPeriodo(); },
+         [this] { return comissao::abrePesquisa(comissao::pesquisaMotorista(valor(*EdtApuracao))); }});
+    apuracao_ = bonus.apuracao;
+    motorista_ = bonus.motorista;
 
     s = {};
     s.invalidMessage = comissao::kVeiculoInvalido;
@@ -312,14 +297,7 @@ void TF_RFaturamentoLiquidoComissaoMotorista::ExibeRelatorio(bool Modal)
     exec();
 }
 
-void TF_RFaturamentoLiquidoComissaoMotorista::ValidaPeriodo()
-{
-    const auto problema = comissao::problemaPeriodo(edtDataInicial->date(), edtDataFinal->date());
-    if (!problema) return;
-    ui::information(*problema);
-    edtDataInicial->setFocus(Qt::OtherFocusReason);
-    ui::silentAbort();
-}
+void TF_RFaturamentoLiquidoComissaoMotorista::ValidaPeriodo() { comissao::validaPeriodo(*edtDataInicial, *edtDataFinal); }
 
 void TF_RFaturamentoLiquidoComissaoMotorista::edtClienteExit(QObject*) { cliente_->exitCheck(); }
 void TF_RFaturamentoLiquidoComissaoMotorista::edtViagemExit(QObject*) { viagem_->exitCheck(); }
@@ -420,6 +398,8 @@ void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* send
         ui::information(comissao::kSemDados);
         ui::silentAbort();
     }
+    // Whatever happens from here on, the bonus window does not outlive the command.
+    const auto semBonus = qScopeGuard([this] { liberaBonus(); });
     if (e.imprimirBonus) CarregaQueryFaturamentoBrutoGratificacao(e.tipoRelatorio);
     if (e.tipoRelatorio == comissao::Analitico) Relatorios->preparaAnalitico(e.filtros, e.motoristaPorPagina);
 
@@ -440,7 +420,8 @@ void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* send
     case Saida::Arquivo: {
         r.deviceType = report::DeviceType::PDFFile;
         r.outputFile = arquivo;
-        const report::Document paginado = r.generate();
+        report::Document paginado = r.generate();
+        anexaBonus(paginado);
         report::writePdf(paginado, arquivo, r.name);
         if (paginas) *paginas = paginado.pageCount();
         break;
@@ -449,9 +430,64 @@ void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* send
     if (e.imprimirBonus) ImprimeFaturamentoBrutoGratificacaoMotorista(sender);
 }
 
-void TF_RFaturamentoLiquidoComissaoMotorista::CarregaQueryFaturamentoBrutoGratificacao(int) {}
+void TF_RFaturamentoLiquidoComissaoMotorista::CarregaQueryFaturamentoBrutoGratificacao(int)
+{
+    liberaBonus();
+    janelaBonus_ = std::make_unique<TF_RFaturamentoBrutoGratificacaoMotorista>();
+    F_RFaturamentoBrutoGratificacaoMotorista = janelaBonus_.get();
+    const int modo = rdgTipoRelatorio->itemIndex();
+    janelaBonus_->rdgTipoRelatorio->setItemIndex(modo);
+    janelaBonus_->Relatorios->abreConsulta(
+        modo, {empresa(), edtDataInicial->date(), edtDataFinal->date(), valor(*edtMotorista), valor(*EdtApuracao)});
+}
 
-void TF_RFaturamentoLiquidoComissaoMotorista::ImprimeFaturamentoBrutoGratificacaoMotorista(QObject*) {}
+bool TF_RFaturamentoLiquidoComissaoMotorista::preparaBonus(int modo)
+{
+    bonus::RelatorioBonus& b = *janelaBonus_->Relatorios;
+    if (b.consulta(modo).isEmpty()) return false;
+    const bonus::TextosFiltros textos{cmbEmpresa->currentText(), edtDataInicial->text(), edtDataFinal->text(),
+                                      valor(*EdtApuracao),       EdtApuracao->text(),    valor(*edtMotorista),
+                                      edtMotorista->text(),      lblMotorista->text()};
+    b.preencheCabecalho(modo, bonus::cabecalhoDaComissao(textos));
+    b.ajustaGrupo(modo, ckbImprimirMotoristaPagina->isChecked());
+    return true;
+}
+
+void TF_RFaturamentoLiquidoComissaoMotorista::ImprimeFaturamentoBrutoGratificacaoMotorista(QObject* Sender)
+{
+    if (!janelaBonus_) return;
+    const auto libera = qScopeGuard([this] { liberaBonus(); });
+    const int modo = rdgTipoRelatorio->itemIndex();
+    if (!preparaBonus(modo)) return;
+    bonus::RelatorioBonus& b = *janelaBonus_->Relatorios;
+    report::Report& r = b.relatorio(modo);
+    if (Sender == B_Visualiza) {
+        r.deviceType = report::DeviceType::Screen;
+        const auto fecha = qScopeGuard([&] { b.consulta(modo).close(); });
+        const auto preview = std::make_unique<TF_Preview>(this);
+        preview->Execute(&r);
+    } else {
+        r.deviceType = report::DeviceType::Printer;
+        r.print(this);
+    }
+}
+
+void TF_RFaturamentoLiquidoComissaoMotorista::anexaBonus(report::Document& paginas)
+{
+    if (!janelaBonus_) return;
+    const auto libera = qScopeGuard([this] { liberaBonus(); });
+    const int modo = rdgTipoRelatorio->itemIndex();
+    if (!preparaBonus(modo)) return;
+    // The bonus report numbers its own pages.
+    paginas.append(janelaBonus_->Relatorios->relatorio(modo).generate());
+}
+
+void TF_RFaturamentoLiquidoComissaoMotorista::liberaBonus()
+{
+    F_RFaturamentoBrutoGratificacaoMotorista = nullptr;
+    if (janelaBonus_) janelaBonus_->Relatorios->fecha();
+    janelaBonus_.reset();
+}
 
 TF_RFaturamentoLiquidoComissaoMotorista::FimLote
 TF_RFaturamentoLiquidoComissaoMotorista::GeraPdf(const comissao::PedidoLote& pedido, int& paginas)

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QToolButton;
+class TF_RFaturamentoBrutoGratificacaoMotorista;
 class TNumEdit;
 
 namespace db {
@@ -21,6 +22,9 @@ struct PedidoLote;
 } // namespace comissao
 namespace forms {
 class CodeField;
+}
+namespace report {
+class Document;
 }
 namespace ui {
 class DateEdit;
@@ -140,9 +144,13 @@ public:
     // printed after.
     void B_ImprimeClick(QObject* sender) override;
 
-    // The bonus report printed with this one ("Imprimir Bônus"): loaded before the
-    // commission report runs, printed (or previewed, by the same sender) after it. They do
-    // nothing until the bonus report exists.
+    // The bonus report printed with this one ("Imprimir Bônus"). Loading creates the hidden
+    // bonus window (F_RFaturamentoBrutoGratificacaoMotorista) and opens its statement of
+    // this window's mode with this window's filters (the argument is not consulted).
+    // Printing, after the commission report, fills its header from this window's texts,
+    // sets its group 0 by "Imprimir um Motorista por Página", previews it (Sender
+    // B_Visualiza) or prints it, and frees the bonus window in any case; an empty bonus
+    // statement prints nothing, and without a bonus window nothing happens.
     void CarregaQueryFaturamentoBrutoGratificacao(int P_TipoRelatorio);
     void ImprimeFaturamentoBrutoGratificacaoMotorista(QObject* Sender);
 
@@ -164,6 +172,16 @@ private:
 
     void montaFiltros();
     void ligaCampos();
+    // The bonus report's pages after the commission report's in one document; frees the
+    // bonus window.
+    void anexaBonus(report::Document& paginas);
+    // Prepares the bonus layout of the mode for printing: the header and group 0. False
+    // when its statement returned no row.
+    bool preparaBonus(int modo);
+    // Frees the bonus window (closing its statements) and clears its reference.
+    void liberaBonus();
+
+    std::unique_ptr<TF_RFaturamentoBrutoGratificacaoMotorista> janelaBonus_;
 
     QLabel* lblEmpresa_;
     QLabel* lblPeriodo_;

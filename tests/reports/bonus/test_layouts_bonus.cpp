@@ -1,0 +1,155 @@
+// The bonus report's two layouts run by the report engine over the real statements on the
+// hand-checked fixture (fixtures/bonus.sql): every figure as printed, read back from the
+// PDF with pdftotext.
+#include "platform/db/Database.h"
+#include "platform/report/Devices.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "reports/bonus/RelatorioBonus.h"
+#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace {
+
+using bonus::RelatorioBonus;
+
+// The lines of a page, blanks squeezed, empty ones left out.
+QStringList linhasDaPagina(const QString& pagina)
+{
+    QStringList out;
+    for (const QString& l : pagina.split(QLatin1Char('\n')))
+        if (!l.simplified().isEmpty()) out << l.simplified();
+    return out;
+}
+
+class LayoutsBonus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn_ = testsupport::connect(
+            testsupport::database("comissao_schema", {"tests/reports/bonus/fixtures/bonus.sql"}));
+        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
+        database_->setHandle(conn_);
+        relatorio_ = std::make_unique<RelatorioBonus>(QStringLiteral("Data_Base"));
+    }
+    void TearDown() override
+    {
+        relatorio_.reset();
+        database_.reset();
+        PQfinish(conn_);
+    }
+
+    // The report of a mode over March 2024 with the filters given, as pdftotext reads it.
+    QStringList imprime(int modo, bonus::FiltrosBonus f = {})
+    {
+        f.dataInicio = QDate(2024, 3, 1);
+        f.dataFim = QDate(2024, 3, 31);
+        EXPECT_TRUE(relatorio_->abreConsulta(modo, f));
+        relatorio_->preencheCabecalho(modo, {QStringLiteral("( 00) < Todas >"), QStringLiteral("01/03/2024 à 31/03/2024"),
+                                             QStringLiteral("0 - <Todas>"), QStringLiteral("0 - <Todos>")});
+        report::Report& r = relatorio_->relatorio(modo);
+        r.printTime = QDateTime(QDate(2024, 4, 2), QTime(8, 5));
+        const QString arquivo = testsupport::workFile(QStringLiteral("bonus.pdf"));
+        report::writePdf(r.generate(), arquivo, r.name);
+        return testsupport::pdfPages(arquivo);
+    }
+
+    PGconn* conn_ = nullptr;
+    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<RelatorioBonus> relatorio_;
+};
+
+TEST_F(LayoutsBonus, AnalyticPrintsAPagePerAssessmentAndDriverWithTheTotals)
+{
+    const QStringList paginas = imprime(bonus::Analitico);
+    ASSERT_EQ(paginas.size(), 5);
+    for (int i = 0; i < paginas.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QStringList l = linhasDaPagina(paginas[i]);
+        EXPECT_TRUE(l.contains(QStringLiteral("Relatório de Faturamento Bruto para Gratificação (Analítico)")));
+        EXPECT_TRUE(l.contains(QStringLiteral("Empresa: ( 00) < Todas >")));
+        EXPECT_TRUE(l.contains(QStringLiteral("Período: 01/03/2024 à 31/03/2024")));
+        EXPECT_TRUE(l.contains(QStringLiteral("Apuração: 0 - <Todas>")));
+        EXPECT_TRUE(l.contains(QStringLiteral("Motorista: 0 - <Todos> TRA071")));
+        EXPECT_TRUE(l.contains(QStringLiteral("Usuário: POSTGRES Emissão: 02/04/2024 8:05 Página %1 de 5").arg(i + 1)))
+            << paginas[i].toStdString();
+    }
+    // Antonio in 3001: his three CT-e, his gross billing and bonus in that assessment.
+    const QStringList p1 = linhasDaPagina(paginas[0]);
+    EXPECT_TRUE(p1.contains(QStringLiteral("Apuração:3001 - Período: 01/03/2024 à 15/03/2024")))
+        << paginas[0].toStdString();
+    EXPECT_TRUE(p1.contains(QStringLiteral("Motorista: 311 - ANTONIO DUAS APURACOES CNH: 31100000001 Data Validade:"
+                                           "31/01/2026 Categoria Meta: CARRETA")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("03/03/2024 02/03/2024 02/03/2024 04/03/2024 3101 9101 GAM-0001 Linhares/ES "
+                                           "REMETENTE GAMA LTDA Colatina/ES DESTINATARIO GAMA SA CAFE 2.000,00")))
+        << paginas[0].toStdString();
+    EXPECT_TRUE(p1.contains(QStringLiteral("Total Motorista 5.000,00 150,00")));
+
+    // The driver totals of each page: Beatriz's two categories add up, Carlos's bonus was
+    // never computed, Antonio's second assessment counts on its own, Dora's company too.
+    const char* const totais[] = {"Total Motorista 5.000,00 150,00", "Total Motorista 5.000,00 130,00",
+                                  "Total Motorista 1.000,00 0,00", "Total Motorista 4.000,00 120,00",
+                                  "Total Motorista 2.500,00 75,00"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(linhasDaPagina(paginas[i]).contains(QString::fromUtf8(totais[i]))) << paginas[i].toStdString();
+    // The cancelled CT-e 3106 that the assessment counted is listed.
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("9106")));
+    EXPECT_TRUE(linhasDaPagina(paginas[4]).contains(QStringLiteral("TOTAL 17.500,00 475,00"))) << paginas[4].toStdString();
+}
+
+TEST_F(LayoutsBonus, SyntheticNamesEachDriverOnceAndShowsTheBonusWhereItBelongs)
+{
+    const QStringList paginas = imprime(bonus::Sintetico);
+    ASSERT_EQ(paginas.size(), 1);
+    const QStringList l = linhasDaPagina(paginas[0]);
+    EXPECT_TRUE(l.contains(QStringLiteral("Relatório de Faturamento Bruto para Gratificação (Sintético)")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Motorista: 0 - <Todos> TRA071")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Usuário: POSTGRES Emissão: 02/04/2024 8:05 Página 1 de 1")));
+
+    // From the first assessment header down: Beatriz's first line hides its bonus (she has
+    // more lines inside the assessment), her second hides her name too, and her total
+    // shows; Carlos's bonus was never computed. Antonio in 3002 is named on his first line
+    // only and keeps the bonus on the first and last line of the assessment, where only one
+    // of his plates carries it (which one is the server's choice).
+    const qsizetype inicio = l.indexOf(QStringLiteral("Apuração:3001- Período: 01/03/2024 à 15/03/2024 Premiação no Faturamento"));
+    ASSERT_GE(inicio, 0) << paginas[0].toStdString();
+    const QStringList corpo = l.mid(inicio);
+    ASSERT_GE(corpo.size(), 16) << paginas[0].toStdString();
+    const QString titulos = QStringLiteral("Motorista Placa Categoria Meta Número de Viagens Faturamento Bruto Valor Gratificação");
+    EXPECT_EQ(corpo.mid(0, 9), QStringList({
+                                   "Apuração:3001- Período: 01/03/2024 à 15/03/2024 Premiação no Faturamento",
+                                   titulos,
+                                   "311 ANTONIO DUAS APURACOES GAM-0001 CARRETA 3 5.000,00 150,00",
+                                   "312 BEATRIZ DUAS CATEGORIAS GAM-0004 CARRETA 1 3.000,00",
+                                   "GAM-0002 TRUCK 2 2.000,00",
+                                   "Total Motorista 312 3 5.000,00 130,00",
+                                   "313 CARLOS SEM VALOR GAM-0002 TRUCK 1 1.000,00 0,00",
+                                   "Apuração:3002- Período: 16/03/2024 à 31/03/2024 Premiação no Faturamento",
+                                   titulos,
+                               }))
+        << paginas[0].toStdString();
+    EXPECT_TRUE(corpo[9].startsWith(QStringLiteral("311 ANTONIO DUAS APURACOES GAM-000")));
+    EXPECT_TRUE(corpo[10].startsWith(QStringLiteral("GAM-000")));
+    const QString placas = corpo[9] + QLatin1Char('|') + corpo[10];
+    EXPECT_TRUE(placas.contains(QStringLiteral("GAM-0001 CARRETA 1 2.500,00"))) << placas.toStdString();
+    EXPECT_TRUE(placas.contains(QStringLiteral("GAM-0004 CARRETA 1 1.500,00"))) << placas.toStdString();
+    EXPECT_NE(corpo[9].endsWith(QStringLiteral(" 120,00")), corpo[10].endsWith(QStringLiteral(" 120,00")))
+        << placas.toStdString();
+    EXPECT_EQ(corpo.mid(11, 5), QStringList({
+                                    "Total Motorista 311 2 4.000,00 120,00",
+                                    "Apuração:3004- Período: 01/03/2024 à 31/03/2024 Premiação no Faturamento",
+                                    titulos,
+                                    "314 DORA OUTRA EMPRESA GAM-0002 TRUCK 1 2.500,00 75,00",
+                                    // The summary sums each line's gross billing once.
+                                    "TOTAL 10 17.500,00 475,00",
+                                }))
+        << paginas[0].toStdString();
+}
+
+} // namespace
