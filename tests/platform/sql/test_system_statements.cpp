@@ -6,6 +6,7 @@
 #include "data/RotinasBanco.h"
 #include "errors/U_Erro.h"
 #include "lookup/LookupStatements.h"
+#include "reports/bonus/ConsultasBonus.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/ConsultasComissao.h"
 #include "reports/commission/PesquisasComissao.h"
@@ -16,7 +17,6 @@
 #include <libpq-fe.h>
 
 #include <QDate>
-#include <QFile>
 
 #include <cstdlib>
 #include <functional>
@@ -117,17 +117,6 @@ QString lookupStatement(const comissao::Pesquisa& p, const QString& column, cons
 const QDate kInicio(2024, 1, 1);
 const QDate kFim(2024, 12, 31);
 
-// The bonus report's statements are not held by production code yet: these two are still
-// copies in tests/platform/sql/statements/.
-QString copy(const char* file)
-{
-    QFile f(QString::fromStdString(testsupport::sourcePath(std::string("tests/platform/sql/statements/") + file + ".sql")));
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(std::string("no statement file ") + file);
-    QString text = QString::fromUtf8(f.readAll());
-    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    return text;
-}
-
 const SystemStatement kStatements[] = {
     {"set_nls_parameters", rotinas::sql::setNlsParameters, false},
     {"set_empresa", rotinas::sql::setEmpresa, false},
@@ -203,8 +192,8 @@ const SystemStatement kStatements[] = {
     {"commission_analytic", [] { return lines(comissao::textoRelatorioFaturamento()); }, true},
     {"commission_synthetic", [] { return lines(comissao::textoRelatorioSintetico()); }, true},
     {"commission_bonus_total", [] { return lines(comissao::textoTotalGratificacao()); }, true},
-    {"bonus_analytic", [] { return copy("bonus_analytic"); }, true},
-    {"bonus_synthetic", [] { return copy("bonus_synthetic"); }, true},
+    {"bonus_analytic", [] { return lines(bonus::textoRelatorio()); }, true},
+    {"bonus_synthetic", [] { return lines(bonus::textoRelatorioSintetico()); }, true},
 };
 
 class SystemStatements : public OnBusinessSchema, public ::testing::WithParamInterface<SystemStatement> {};
