@@ -283,7 +283,7 @@ TEST(OwnConnection, AReportWindowBeforeDBSyncWorksOnItsOwnPreparedConnection)
     qunsetenv("COMISSAO_CONFIG");
 }
 
-TEST(OwnConnection, AWrongRolePasswordReachesTheCallerAndLeavesTheConnectionOpen)
+TEST(OwnConnection, AWrongRolePasswordReachesTheCallerAndClosesTheConnection)
 {
     const auto& t = testsupport::database();
     const QString path = QString::fromStdString(testsupport::workDir()) + QStringLiteral("/errada.ini");
@@ -300,9 +300,11 @@ TEST(OwnConnection, AWrongRolePasswordReachesTheCallerAndLeavesTheConnectionOpen
     } catch (const db::DbError& e) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("ERRADA1")));
     }
-    // The connection stays open and later statements run without the connect step.
-    EXPECT_TRUE(DataModule_Library->Database1().connected());
-    EXPECT_EQ(scalar(DataModule_Library->Database1().handle(), "select current_user"), "korva_app");
+    // No statement runs without the role: the connection is closed, and the next
+    // statement connects and runs the whole step again (and fails the same way).
+    EXPECT_FALSE(DataModule_Library->Database1().connected());
+    EXPECT_THROW(rotinas::RetornaEmpresaAtual(), db::DbError);
+    EXPECT_FALSE(DataModule_Library->Database1().connected());
     Biblioteca::instancia().descarregar();
     qunsetenv("COMISSAO_CONFIG");
 }
