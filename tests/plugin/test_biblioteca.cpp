@@ -310,3 +310,35 @@ TEST(OwnConnection, AWrongRolePasswordReachesTheCallerAndClosesTheConnection)
 }
 
 } // namespace
+
+namespace {
+
+// A failure of an entry point reaches the user as the library shows errors: the default
+// box before DBSync. Without a screen and without a presenter nothing is shown (batch
+// hosts must not wait on a box nobody sees).
+TEST(FalhaMostrada, BeforeDBSyncTheDefaultBoxAndWithoutAScreenNothing)
+{
+    Biblioteca::instancia().iniciar();
+    qputenv("COMISSAO_CONFIG", QByteArray("/nonexistent/conexao.ini"));
+    const auto abre = [] {
+        try {
+            Biblioteca::instancia().abrirRelatorio(true);
+            ADD_FAILURE() << "the report opened without settings";
+        } catch (...) {
+            plugin::mostraFalhaAtual();
+        }
+    };
+    {
+        ui::MessageRecorder messages;
+        abre();
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("/nonexistent/conexao.ini")));
+    }
+    EXPECT_FALSE(ui::messagesReachSomeone()); // offscreen, no presenter
+    abre();                                   // returns: no box waits for anybody
+    qunsetenv("COMISSAO_CONFIG");
+    Biblioteca::instancia().descarregar();
+}
+
+} // namespace
