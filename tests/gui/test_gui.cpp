@@ -41,9 +41,17 @@ using plugin::Biblioteca;
 // The window with its frame as the screen shows it, kept as name.png.
 QImage shoot(QWidget* w, const QString& name)
 {
-    QTest::qWait(400); // the window manager frames and paints
+    // The window manager frames the window and the window paints: wait for both (a busy
+    // machine takes its time), then grab.
+    QTest::qWaitFor([&] { return w->isVisible() && w->frameGeometry() != w->geometry(); }, 5000);
+    QTest::qWait(400);
     const QRect frame = w->frameGeometry();
-    const QImage img = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    QImage img;
+    QTest::qWaitFor([&] {
+        img = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+        return img.size() == frame.size();
+    }, 5000);
+    EXPECT_EQ(img.size(), frame.size()) << name.toStdString() << ": the grab missed the window";
     QDir().mkpath(QStringLiteral(COMISSAO_GUI_SHOTS));
     img.save(QStringLiteral(COMISSAO_GUI_SHOTS "/") + name + QStringLiteral(".png"));
     return img;
@@ -75,7 +83,7 @@ void expectCaptionsWholeOnScreen(QWidget* window, const QImage& shot)
 {
     for (QToolButton* b : window->findChildren<QToolButton*>()) {
         if (!b->isVisible() || b->text().isEmpty() || b->toolButtonStyle() != Qt::ToolButtonTextUnderIcon) continue;
-        const QRect r = inShot(window, b);
+        const QRect r = inShot(window, b).intersected(shot.rect());
         const auto caption = [&](int x, int y) {
             const QColor c = shot.pixelColor(x, y);
             return c.blue() > c.red() + 40 && c.blue() > c.green() + 40; // the navy caption
