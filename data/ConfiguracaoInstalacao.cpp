@@ -22,7 +22,15 @@ ConfiguracaoInstalacao lerConfiguracaoInstalacao()
 {
     ConfiguracaoInstalacao c;
     const QString path = caminhoConfiguracaoInstalacao();
-    if (!QFileInfo::exists(path)) return c;
+    if (!QFileInfo::exists(path)) {
+        // A file named on purpose that is not there is a mistake to tell, not a reason
+        // to connect with other settings.
+        if (!qEnvironmentVariable("COMISSAO_CONFIG").isEmpty())
+            throw std::runtime_error(QStringLiteral("O arquivo de configuração %1, indicado em COMISSAO_CONFIG, não "
+                                                    "existe. Corrija o caminho ou remova a variável.")
+                                         .arg(path).toStdString());
+        return c;
+    }
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo de configuração %1.")

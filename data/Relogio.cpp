@@ -4,6 +4,11 @@
 
 QDateTime relogioLocal(const QDateTime& horaServidor)
 {
+#ifndef COMISSAO_TEST_HOOKS
+    // A user must not be able to switch the check off: the setting is for tests only.
+    Q_UNUSED(horaServidor);
+    return QDateTime::currentDateTime();
+#else
     const QString setting = qEnvironmentVariable("COMISSAO_LOCAL_CLOCK").trimmed();
     if (setting.isEmpty()) return QDateTime::currentDateTime();
     static const QRegularExpression relative(QStringLiteral("^server\\s*([+-])\\s*(\\d+):(\\d\\d):(\\d\\d)$"),
@@ -15,6 +20,7 @@ QDateTime relogioLocal(const QDateTime& horaServidor)
     }
     const QDateTime fixed = QDateTime::fromString(setting, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     return fixed.isValid() ? fixed : QDateTime::currentDateTime();
+#endif
 }
 
 bool relogioMuitoDiferente(const QDateTime& horaServidor, const QDateTime& horaLocal)

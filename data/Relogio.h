@@ -2,8 +2,9 @@
 
 #include <QDateTime>
 
-// The computer's clock as the library reads it. The environment variable
-// COMISSAO_LOCAL_CLOCK, when set, replaces it (for tests and diagnosis): either a fixed
+// The computer's clock as the library reads it. In builds made with the tests
+// (COMISSAO_TEST_HOOKS) the environment variable COMISSAO_LOCAL_CLOCK, when set,
+// replaces it: either a fixed
 // "yyyy-MM-dd hh:mm:ss", or "server+hh:mm:ss" / "server-hh:mm:ss", the server time just
 // read shifted by that much.
 QDateTime relogioLocal(const QDateTime& horaServidor);

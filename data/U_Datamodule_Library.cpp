@@ -88,6 +88,18 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(db::Database& sender)
 {
+    // A connection whose step failed (no role, no company) must not serve statements:
+    // it is closed, and the next statement connects and runs the whole step again.
+    try {
+        prepararSessao(sender);
+    } catch (...) {
+        sender.close();
+        throw;
+    }
+}
+
+void TDataModule_Library::prepararSessao(db::Database& sender)
+{
     // The role password goes into the statement as a word of its own: it must be a plain
     // alphanumeric text, so that a setting can never change what the statement does.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));

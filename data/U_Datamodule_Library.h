@@ -25,6 +25,7 @@ public:
     // Creation step: loads the toolkit translation file beside the host's program, if any.
     void DataModuleCreate();
     // Connect step of connections of the library's own: role, language settings, company.
+    // When it fails the connection is closed again, so the next statement retries it all.
     void Database1AfterConnect(db::Database& sender);
     // Makes that company the current company of the database session.
     void SetEmpresa(double codigo_empresa);
@@ -46,6 +47,8 @@ public:
     static double empresaPadrao(const QString& text);
 
 private:
+    void prepararSessao(db::Database& sender);
+
     std::unique_ptr<db::Database> database_;
     std::unique_ptr<TraducaoToolkit> localizer_;
     ConfiguracaoInstalacao configuracao_;

@@ -17,9 +17,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
     // Resizable, with the system menu and minimise only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
+    setFixedBorder(false);
 
     B_Sair = addToolButton(QStringLiteral("B_Sair"));
     B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

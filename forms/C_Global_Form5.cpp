@@ -1,6 +1,7 @@
 #include "forms/C_Global_Form5.h"
 
 #include "platform/ui/Guard.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QEvent>
@@ -28,20 +29,28 @@ QFrame* whitePanel(const QString& name, QWidget* parent)
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Global_Form5"));
-    // Single-line border: the window keeps its size.
+    // Single-line border: the window keeps its size (fixed when it is shown).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // The face colour of buttons; texts keep the palette's own colour for that face
+    // (a fixed white would vanish on a light face).
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::ButtonText));
     setPalette(pal);
+
+    // The strip keeps its proportions (5 above, the bar 4 taller than its buttons, the
+    // bevel below) around buttons tall enough for their captions in this font.
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    const int buttonHeight = ui::captionUnderIconHeight(captionFont, QSize(16, 16), 26);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     Panel_ToolBar = whitePanel(QStringLiteral("Panel_ToolBar"), this);
-    Panel_ToolBar->setFixedHeight(37);
+    Panel_ToolBar->setFixedHeight(5 + buttonHeight + 4 + 2);
     auto* strip = new QVBoxLayout(Panel_ToolBar);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(0);
@@ -52,14 +61,14 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
 
     ToolBar1 = new QToolBar(Panel_ToolBar);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(30);
+    ToolBar1->setFixedHeight(buttonHeight + 4);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; padding: 0px; }"));
     Panel_Separator_1 = whitePanel(QStringLiteral("Panel_Separator_1"), ToolBar1);
-    Panel_Separator_1->setFixedSize(1, 26);
+    Panel_Separator_1->setFixedSize(1, buttonHeight);
     ToolBar1->addWidget(Panel_Separator_1);
     strip->addWidget(ToolBar1);
 
@@ -89,11 +98,31 @@ void TF_Global_Form5::setToolWidgetVisible(QWidget* widget, bool visible)
         if (ToolBar1->widgetForAction(a) == widget) a->setVisible(visible);
 }
 
+void TF_Global_Form5::setFixedBorder(bool fixed)
+{
+    fixedBorder_ = fixed;
+    if (!fixed) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TF_Global_Form5::setVisible(bool visible)
+{
+    // Before the window manager sees the window, so that it offers no resizing.
+    if (visible && fixedBorder_) ui::fixWindowSize(this);
+    QDialog::setVisible(visible);
+}
+
 void TF_Global_Form5::retranslateUi() { setWindowTitle(tr("<Inserir um Título>")); }
 
 void TF_Global_Form5::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) ui::guard([this] { retranslateUi(); });
+    if (event->type() == QEvent::LanguageChange) ui::guard([this] {
+            retranslateUi();
+            // Captions of another language may need more room.
+            if (fixedBorder_ && isVisible()) ui::fixWindowSize(this);
+        });
     QDialog::changeEvent(event);
 }
 
@@ -104,12 +133,16 @@ QToolButton* addToolButton(QToolBar* bar, const QString& name, QSize size)
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setAutoRaise(true);
-    b->setFixedSize(size);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFocusPolicy(Qt::NoFocus);
     QFont f = b->font();
     f.setBold(true);
     b->setFont(f);
+    // The given size is the least: a caption wider than the button widens it, and the
+    // height is what glyph and caption need in this font.
+    b->setIconSize(bar->iconSize());
+    b->setMinimumWidth(size.width());
+    b->setFixedHeight(ui::captionUnderIconHeight(f, bar->iconSize(), size.height()));
     QPalette pal = b->palette();
     pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     b->setPalette(pal);

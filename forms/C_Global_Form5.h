@@ -23,7 +23,13 @@ public:
     // The area below the toolbar strip.
     QWidget* clientArea() const { return clientArea_; }
 
+    void setVisible(bool visible) override;
+
 protected:
+    // Whether the window keeps the size it is shown with (the default), grown to what
+    // its contents need; with false the user may resize it.
+    void setFixedBorder(bool fixed);
+
     // Makes a flat toolbar button with the caption under its glyph and the navy bold
     // font of the library's toolbars, at the right end of ToolBar1.
     QToolButton* addToolButton(const QString& name);
@@ -37,13 +43,15 @@ protected:
 
 private:
     QWidget* clientArea_;
+    bool fixedBorder_ = true;
 };
 
 namespace forms {
 
 // Adds a flat toolbar button with the caption under its glyph and the navy bold font
 // of the library's toolbars, at the right end of the bar. Toolbar buttons take no
-// focus, so clicking one leaves the focused field where it is.
+// focus, so clicking one leaves the focused field where it is. `size` is the least
+// size: the button grows to show its caption whole.
 QToolButton* addToolButton(QToolBar* bar, const QString& name, QSize size = QSize(65, 26));
 
 } // namespace forms

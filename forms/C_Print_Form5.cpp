@@ -3,6 +3,7 @@
 #include "forms/FormKeys.h"
 #include "forms/U_Preview.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -21,16 +22,12 @@
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Global_Form5(parent)
 {
     setObjectName(QStringLiteral("F_Print_Form5"));
-    // The controls of report windows are drawn in black (the strip's base draws white).
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
     Panel_Separator_1->hide();
 
     B_Visualiza = addToolButton(QStringLiteral("B_Visualiza"));
     B_Visualiza->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     B_Imprime = addToolButton(QStringLiteral("B_Imprime"));
-    B_Imprime->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    B_Imprime->setIcon(ui::printIcon());
     B_Exportar = addToolButton(QStringLiteral("B_Exportar"));
     B_Exportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     B_Envia = addToolButton(QStringLiteral("B_Envia"));

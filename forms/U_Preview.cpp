@@ -6,6 +6,7 @@
 #include "platform/format/FormatSettings.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,7 +37,7 @@ QLabel* groupTitle(const QString& name, QWidget* panel)
 {
     auto* l = new QLabel(panel);
     l->setObjectName(name);
-    l->setGeometry(7, 3, panel->width() - 14, 15);
+    l->setGeometry(7, 3, panel->width() - 14, std::max(15, l->fontMetrics().height()));
     return l;
 }
 
@@ -132,7 +133,7 @@ void TF_Preview::buildToolBar()
     B_Imprime = forms::addToolButton(ToolBar1, QStringLiteral("B_Imprime"), QSize(65, 50));
     B_Imprime->setText(QStringLiteral("&Imprime"));
     B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
-    B_Imprime->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    B_Imprime->setIcon(ui::printIcon());
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton7"));
 
     Panel4 = new QFrame(ToolBar1);
@@ -168,16 +169,21 @@ void TF_Preview::buildToolBar()
     SpeedButton6 = speedButton(QStringLiteral("SpeedButton6"), Panel2, 125, QStyle::SP_MediaSkipForward);
     SpeedButton6->setToolTip(QStringLiteral("Última página"));
 
-    Panel3 = loweredPanel(QStringLiteral("Panel3"), Panel4, QSize(138, 49));
-    Panel3->move(Panel2->width() + 2, 0);
-    Label3 = groupTitle(QStringLiteral("Label3"), Panel3);
-    Label3->setText(QStringLiteral("Zoom"));
-    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1 = new QComboBox;
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setGeometry(7, 20, 124, 25);
     AdrockComboBox1->setEditable(false);
     AdrockComboBox1->addItems(preview::zoomItems());
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    // At least 124 wide, and as wide as the longest entry needs in this font.
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int zoomWidth = std::max(124, AdrockComboBox1->sizeHint().width());
+    Panel3 = loweredPanel(QStringLiteral("Panel3"), Panel4, QSize(zoomWidth + 14, 49));
+    Panel3->move(Panel2->width() + 2, 0);
+    Label3 = groupTitle(QStringLiteral("Label3"), Panel3);
+    Label3->setText(QStringLiteral("Zoom"));
+    AdrockComboBox1->setParent(Panel3);
+    AdrockComboBox1->setGeometry(7, 20, zoomWidth, 25);
+    Panel4->setFixedWidth(543 + zoomWidth - 124);
 }
 
 void TF_Preview::buildMenu()

@@ -8,6 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -194,8 +195,11 @@ WordSearchWindow::WordSearchWindow(const QStringList& comparisons, QWidget* pare
     panelLayout()->setColumnStretch(1, 1);
     panelLayout()->setColumnStretch(2, 3);
 
-    // PopupMenu1 belongs to the window and to the grid.
+    // PopupMenu1 belongs to the window and to the grid; while a drop-down list is open,
+    // Enter and Esc belong to the list (filtered before the list's own handling).
     for (QAction* a : {Pesquisar1, OK1, Cancela1}) addWindowShortcut(a);
+    ComboBox1->view()->installEventFilter(this);
+    ComboBox2->view()->installEventFilter(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
     ui::connect(this, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
@@ -220,6 +224,14 @@ LetterCase WordSearchWindow::letterCase() const
 
 bool WordSearchWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == ComboBox1->view() || watched == ComboBox2->view()) && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The open list takes Enter (choose the item) and Esc (close the list) for
+        // itself: claimed here, so that the window's OK and Cancel shortcuts do not
+        // confirm or cancel the lookup with them.
+        if (isEnter(*key) || (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)) event->accept();
+        return false;
+    }
     if (watched == Word_Search && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
         && isEnter(*static_cast<QKeyEvent*>(event))) {
         // The key belongs to the field: the window's Enter (OK1) does not see it.

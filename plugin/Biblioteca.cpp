@@ -6,6 +6,7 @@
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "platform/db/DbError.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -36,6 +37,11 @@ void apagar(auto*& variavel)
 }
 
 } // namespace
+
+void mostraFalhaAtual() noexcept
+{
+    if (ui::messagesReachSomeone()) ui::detail::reportCurrentException();
+}
 
 Biblioteca& Biblioteca::instancia()
 {
@@ -75,6 +81,11 @@ void Biblioteca::iniciar()
 void Biblioteca::DBSync(PGconn* handle)
 {
     if (!DataModule_Library) throw std::runtime_error("A biblioteca não foi iniciada ou já foi liberada.");
+    // Without the host's connection the library would quietly open one of its own,
+    // perhaps on another database: refused before anything changes.
+    if (!handle)
+        throw db::DbError(QStringLiteral("O sistema não informou a conexão com o banco de dados (DBSync recebeu "
+                                         "uma conexão nula)."));
     db::Database& db = DataModule_Library->Database1();
     InstalaTranslate();                                       // 2
     db.closeDataSets();                                       // 3

@@ -19,6 +19,11 @@ struct ResultadoLote {
     std::string erro;
 };
 
+// Shows the failure being handled (inside a catch block) as the library shows errors:
+// the error window once DBSync installed it, the default error box before. Nothing is
+// shown where no screen shows windows (batch runs); never throws.
+void mostraFalhaAtual() noexcept;
+
 // The library's life inside the host's process: start-up at load, attachment to the
 // host's connection, the report windows, LibExit and the unload.
 class Biblioteca {

@@ -23,28 +23,36 @@ struct Carga {
     // precedes start-up.
     Carga()
     {
-        protegido([] {
-            registraContratos();
-            Biblioteca::instancia().iniciar();
-        });
+        protegido(
+            [] {
+                registraContratos();
+                Biblioteca::instancia().iniciar();
+            },
+            Falha::Registrada);
     }
-    ~Carga() { protegido([] { Biblioteca::instancia().descarregar(); }); }
+    ~Carga() { protegido([] { Biblioteca::instancia().descarregar(); }, Falha::Registrada); }
 };
 
 Carga g_carga;
 
 } // namespace
 
-void protegido(const std::function<void()>& chamada)
+void protegido(const std::function<void()>& chamada, Falha falha)
 {
     g_ultimoErro.clear();
     try {
         chamada();
-    } catch (const std::exception& e) {
-        g_ultimoErro = e.what();
-        if (g_ultimoErro.empty()) g_ultimoErro = "erro sem mensagem";
     } catch (...) {
-        g_ultimoErro = "erro desconhecido";
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            g_ultimoErro = e.what();
+            if (g_ultimoErro.empty()) g_ultimoErro = "erro sem mensagem";
+        } catch (...) {
+            g_ultimoErro = "erro desconhecido";
+        }
+        // The user sees what went wrong, not only the host.
+        if (falha == Falha::Mostrada) mostraFalhaAtual();
     }
 }
 

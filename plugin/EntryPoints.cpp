@@ -1,5 +1,6 @@
 // The functions the host resolves by name, with C linkage. No exception leaves them: a
-// failure is kept for ComissaoUltimoErro and the call returns to the host.
+// failure is shown to the user, kept for ComissaoUltimoErro, and the call returns to the
+// host.
 #include "plugin/Biblioteca.h"
 #include "plugin/Carga.h"
 
@@ -45,10 +46,12 @@ COMISSAO_EXPORT void ComissaoExecutarEventos()
 COMISSAO_EXPORT int ComissaoGerarPdf(int quantidade, const char* const* opcoes, int* paginas)
 {
     plugin::ResultadoLote r;
-    protegido([&] {
-        r = Biblioteca::instancia().gerarPdf(std::vector<std::string>(opcoes, opcoes + quantidade));
-        if (!r.erro.empty()) plugin::registraErro(r.erro);
-    });
+    protegido(
+        [&] {
+            r = Biblioteca::instancia().gerarPdf(std::vector<std::string>(opcoes, opcoes + quantidade));
+            if (!r.erro.empty()) plugin::registraErro(r.erro);
+        },
+        plugin::Falha::Registrada); // no window in batch runs: the host prints the message
     if (paginas) *paginas = r.paginas;
     return r.status;
 }

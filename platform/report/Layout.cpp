@@ -136,6 +136,7 @@ private:
     {
         placedPage_ = pageIndex();
         placedY_ = y_;
+        placedIndex_ = page().primitives.size();
         for (;;) {
             const Unit room = bodyBottom_ - y_;
             if (m.height <= room) {
@@ -147,6 +148,7 @@ private:
                 if (!moveKeptGroup()) newPage();
                 placedPage_ = pageIndex();
                 placedY_ = y_;
+                placedIndex_ = page().primitives.size();
                 continue;
             }
             // Taller than a whole page: what fits stays, the rest goes on.
@@ -194,7 +196,9 @@ private:
                 if (pageIndex() == topPage) y_ = topY + mm(sub->top);
                 runReport(*sub->subReport, x + mm(sub->left), false);
             }
+            const bool ranPast = pageIndex() != topPage || y_ > topY + height;
             if (pageIndex() == topPage) y_ = std::max(y_, topY + height);
+            if (ranPast && band.gapAfterContent > 0) y_ = std::min(y_ + mm(band.gapAfterContent), bodyBottom_);
         }
         if (band.afterPrint) band.afterPrint();
     }
@@ -498,6 +502,7 @@ private:
             }
             for (Item* s : sums) s->sum += sourceOf(r, *s)->number(fieldOf(r, *s));
             printBand(r, r.detail, x);
+            const Mark lastDetail{placedPage_, placedIndex_, placedY_};
             if (keepTitle) {
                 marks_.erase(std::remove(marks_.begin(), marks_.end(), &titleMark), marks_.end());
                 keepTitle = false;
@@ -517,6 +522,11 @@ private:
                 // Footers print with the group's last row current.
                 const bool back = !p->eof();
                 if (back) p->prior();
+                // Footers that must not begin a page keep the last detail line with them.
+                Mark detailMark = lastDetail;
+                bool keepDetail = false;
+                for (size_t g = breakLevel; g < n; ++g) keepDetail = keepDetail || r.groups[g]->keepFooterWithLastDetail;
+                if (keepDetail) marks_.push_back(&detailMark);
                 for (size_t g = n; g-- > breakLevel;) {
                     printBand(r, r.groups[g]->footer, x);
                     if (marked[g]) {
@@ -524,6 +534,7 @@ private:
                         marked[g] = false;
                     }
                 }
+                if (keepDetail) marks_.erase(std::remove(marks_.begin(), marks_.end(), &detailMark), marks_.end());
                 if (back) p->next();
             }
             if (p->eof()) break;
@@ -542,6 +553,7 @@ private:
     Unit bodyBottom_ = 0;
     int placedPage_ = 0;
     Unit placedY_ = 0;
+    size_t placedIndex_ = 0; // the first primitive of the band placed last
     std::vector<Mark*> marks_; // open keep-together groups, outermost first
     std::deque<FontRef> fonts_;
     const FontRef* lastFont_ = nullptr;

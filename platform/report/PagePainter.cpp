@@ -2,7 +2,9 @@
 
 #include "platform/report/TextMetrics.h"
 
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
+#include <QTransform>
 #include <QPainter>
 
 namespace report {
@@ -14,6 +16,14 @@ PagePainter::PagePainter(const Document& doc, QPainter& painter, double pxPerMm,
     // pxPerMm * 25.4 / 72 of them.
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     fontScale_ = pxPerMm * 25.4 / dpi;
+    // On paper (printer, PDF) the fonts are drawn at their size. On a screen a small
+    // text would get glyph advances rounded to whole pixels, and words would run into
+    // each other or spread apart: there each text is drawn at the resolution the layout
+    // measured it at and scaled down, so it lands where the paper has it.
+    if (!dynamic_cast<QPagedPaintDevice*>(painter.device())) {
+        fontScale_ = static_cast<double>(kLayoutDpi) / dpi;
+        textScale_ = pxPerMm * 25.4 / kLayoutDpi;
+    }
     fonts_.resize(doc.fonts.size());
 }
 
@@ -29,6 +39,22 @@ const PagePainter::DeviceFont& PagePainter::font(quint16 index)
     return *slot;
 }
 
+void PagePainter::drawText(const DeviceFont& df, const Primitive& p, double x, double y)
+{
+    const double advance = p.align == Align::Left ? 0.0 : df.metrics.horizontalAdvance(p.text) * textScale_;
+    double tx = x;
+    if (p.align == Align::Right) tx = x + px(p.w) - advance;
+    else if (p.align == Align::Center) tx = x + (px(p.w) - advance) / 2.0;
+    const double baseline = y + df.metrics.ascent() * textScale_;
+    if (textScale_ == 1.0) {
+        painter_.drawText(QPointF(tx, baseline), p.text);
+        return;
+    }
+    painter_.setWorldTransform(QTransform(textScale_, 0, 0, textScale_, tx, baseline) * base_);
+    painter_.drawText(QPointF(0, 0), p.text);
+    painter_.setWorldTransform(base_);
+}
+
 void PagePainter::paint(int pageIndex)
 {
     const Page& page = doc_.pages.at(static_cast<size_t>(pageIndex));
@@ -36,6 +62,7 @@ void PagePainter::paint(int pageIndex)
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    base_ = painter_.worldTransform();
     int currentFont = -1;
     QRgb currentPen = 0;
     bool penSet = false;
@@ -55,12 +82,7 @@ void PagePainter::paint(int pageIndex)
                 currentPen = p.color;
                 penSet = true;
             }
-            double tx = x;
-            if (p.align != Align::Left) {
-                const double advance = df.metrics.horizontalAdvance(p.text);
-                tx = p.align == Align::Right ? x + px(p.w) - advance : x + (px(p.w) - advance) / 2.0;
-            }
-            painter_.drawText(QPointF(tx, y + df.metrics.ascent()), p.text);
+            drawText(df, p, x, y);
             break;
         }
         case Primitive::Kind::Line: {

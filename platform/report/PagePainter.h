@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPointF>
+#include <QTransform>
 
 #include <optional>
 #include <vector>
@@ -15,7 +16,8 @@ namespace report {
 
 // Draws the primitives of a laid-out page with a painter, at a scale in device pixels
 // per millimetre, the paper's top left corner at `origin`. Fonts keep their size in
-// points on paper whatever the device's resolution. The page is only read.
+// points on paper whatever the device's resolution, and on a screen every text starts
+// and ends where the layout measured it. The page is only read.
 class PagePainter {
 public:
     PagePainter(const Document& doc, QPainter& painter, double pxPerMm, QPointF origin = {});
@@ -28,6 +30,7 @@ private:
         QFontMetricsF metrics;
     };
     const DeviceFont& font(quint16 index);
+    void drawText(const DeviceFont& df, const Primitive& p, double x, double y);
     double px(Unit u) const { return static_cast<double>(u) * scale_; }
 
     const Document& doc_;
@@ -35,6 +38,8 @@ private:
     double scale_; // pixels per unit
     QPointF origin_;
     double fontScale_;
+    double textScale_ = 1.0; // from the size fonts are drawn at to the page's size
+    QTransform base_;
     std::vector<std::optional<DeviceFont>> fonts_;
 };
 

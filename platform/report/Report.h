@@ -159,6 +159,9 @@ public:
     double height = 0;    // mm
     bool grows = false;   // takes the height of its content when that is taller
     bool visible = true;
+    // Space left empty under what the band printed when that ran past the band's own
+    // height (its sub-reports printed lines), before the next band on the same page.
+    double gapAfterContent = 0; // mm
     std::vector<std::unique_ptr<Item>> items;
     // Before the band is measured: may hide it or its items, change texts and height.
     std::function<void()> beforePrint;
@@ -181,6 +184,9 @@ public:
     QString field;            // the group breaks when this field's value changes
     bool newPage = false;     // every group starts on a new page
     bool keepTogether = false; // a group that would be split moves to the next page
+    // The footer never begins a page: when it does not fit, the group's last detail line
+    // goes to the next page with it (and so does what the footer prints, sub-reports too).
+    bool keepFooterWithLastDetail = false;
     Band header{BandKind::GroupHeader};
     Band footer{BandKind::GroupFooter};
 };

@@ -7,9 +7,7 @@ namespace report {
 
 namespace {
 
-// The reference resolution of all measurements: fine enough that hinting and rounding
-// to pixels do not matter.
-constexpr int kReferenceDpi = 1200;
+constexpr int kReferenceDpi = kLayoutDpi;
 constexpr int kCacheLimit = 200000;
 
 Unit fromPixels(double px) { return static_cast<Unit>(px * 25.4 * kUnitsPerMm / kReferenceDpi + 0.5); }

@@ -14,6 +14,10 @@ class QImage;
 
 namespace report {
 
+// The resolution texts are measured at for the layout: fine enough that hinting and
+// rounding to pixels do not matter.
+constexpr int kLayoutDpi = 1200;
+
 // A QFont for a font of a report, at its point size.
 QFont toQFont(const FontSpec& spec);
 

@@ -222,11 +222,11 @@ void DbGrid::setColumns(const std::vector<GridColumn>& columns)
 void DbGrid::applyColumnWidths()
 {
     const auto& columns = model_->columns();
+    QHeaderView* header = horizontalHeader();
     if (columns.empty()) {
-        resizeColumnsToContents();
+        fitFieldColumns();
         return;
     }
-    QHeaderView* header = horizontalHeader();
     const bool restToLast = columns.back().width == 0;
     header->setStretchLastSection(restToLast);
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -236,6 +236,27 @@ void DbGrid::applyColumnWidths()
         else if (!(restToLast && i + 1 == columns.size()))
             resizeColumnToContents(column);
     }
+}
+
+void DbGrid::fitFieldColumns()
+{
+    // The last column takes the rest of the grid. The others are sized to their
+    // contents when the fields change, and keep their widths while the same fields come
+    // back (another search on the same statement), so the columns do not jump.
+    horizontalHeader()->setStretchLastSection(true);
+    QStringList fields;
+    const db::Query* q = query();
+    if (q && q->isActive()) fields = q->fieldNames();
+    if (fields.isEmpty()) return;
+    if (fields != sizedFields_) {
+        resizeColumnsToContents();
+        sizedFields_ = fields;
+        sizedWidths_.clear();
+        for (int c = 0; c < fields.size(); ++c) sizedWidths_.push_back(columnWidth(c));
+        return;
+    }
+    // A reset of the model gave the header its default widths back.
+    for (int c = 0; c + 1 < static_cast<int>(sizedWidths_.size()); ++c) setColumnWidth(c, sizedWidths_[static_cast<size_t>(c)]);
 }
 
 void DbGrid::setFooterVisible(bool visible)

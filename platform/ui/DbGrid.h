@@ -67,7 +67,8 @@ class GridFooter;
 // The data-aware grid: shows a query through a QueryModel, read-only, with bold
 // column titles. The current row is the query's current row both ways; the current
 // column is the grid's selected index. A click on a column title is reported, not
-// acted on. An optional footer row under the rows shows a text under any column
+// acted on. Without a fixed set of columns, the columns fit their contents when the
+// query's fields change and the last one fills the rest of the grid. An optional footer row under the rows shows a text under any column
 // (summaries that the window computes).
 class DbGrid : public QTableView {
     Q_OBJECT
@@ -105,10 +106,13 @@ private:
     void followQuery(int row);
     void afterReset();
     void applyColumnWidths();
+    void fitFieldColumns();
 
     QueryModel* model_;
     GridFooter* footer_;
     bool moving_ = false;
+    QStringList sizedFields_; // the fields the column widths were last fitted to
+    std::vector<int> sizedWidths_;
 };
 
 } // namespace ui

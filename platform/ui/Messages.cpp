@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -86,6 +87,13 @@ MessagePresenter setMessagePresenter(MessagePresenter presenter)
     MessagePresenter previous = std::move(installedPresenter());
     installedPresenter() = std::move(presenter);
     return previous;
+}
+
+bool messagesReachSomeone()
+{
+    if (installedPresenter()) return true;
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 MessageButton showMessage(const Message& message)

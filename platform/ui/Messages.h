@@ -36,6 +36,11 @@ using MessagePresenter = std::function<MessageButton(const Message&)>;
 // Installs a presenter and returns the one it replaces; empty restores the default.
 MessagePresenter setMessagePresenter(MessagePresenter presenter);
 
+// Whether a message shown now reaches someone: a presenter is installed, or the
+// platform puts windows on a screen (not the offscreen or minimal one of batch runs,
+// where a message box would wait for nobody).
+bool messagesReachSomeone();
+
 // Shows a message and returns the button that closed it.
 MessageButton showMessage(const Message& message);
 

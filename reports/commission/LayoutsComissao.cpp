@@ -128,6 +128,7 @@ void defineRelatorioAnalitico(Report& r, Pipeline& linhas, Pipeline& gratificaca
     }, /*grows*/ true);
 
     Group& motorista = r.addGroup(kGrupoMotorista, QStringLiteral("CODIGO_MOTORISTA"));
+    motorista.keepFooterWithLastDetail = true; // the driver's totals never open a page
     motorista.footer.name = kRodapeMotorista;
     motorista.footer.define(3.2, {
         {Rule(),                                                          {},     {},               Align::Left,   84.4,   0.0,   22.3},
@@ -148,9 +149,12 @@ void defineRelatorioAnalitico(Report& r, Pipeline& linhas, Pipeline& gratificaca
     }, /*grows*/ true);
 
     Group& viagem = r.addGroup(kGrupoViagem, QStringLiteral("ID_CTE_VIAGEM"));
+    viagem.keepFooterWithLastDetail = true; // the bonus block stays under its trip
     viagem.footer.define(2.9, {
         {SubReport(kSubGratificacao, subGratificacao(gratificacao)),      {},     {},               Align::Left,    0.0,   0.0,  284.3},
     }, /*grows*/ true);
+    // Room between a bonus block and what follows (the next trip, the driver's total rule).
+    viagem.footer.gapAfterContent = 0.8;
 
     r.detail.define(2.6, {
         {Field(QStringLiteral("DATA_PRESTACAO_SERVICO")),                 kData,  Arial(6),         Align::Left,    0.5,   0.3,   12.4},

@@ -46,10 +46,21 @@ TEST(ConfiguracaoInstalacao, ReadsTheFileAndRefusesPasswordsOthersCanRead)
     qputenv("COMISSAO_CONFIG", writeSettings(QStringLiteral("public.ini"), "[Conexao]\nServerName=erp\n", 0644).toUtf8());
     EXPECT_EQ(lerConfiguracaoInstalacao().serverName, QStringLiteral("erp"));
 
-    // No file: empty settings.
+    // A file named in COMISSAO_CONFIG that is not there: an error naming it.
     qputenv("COMISSAO_CONFIG", QByteArray("/nonexistent/conexao.ini"));
-    EXPECT_TRUE(lerConfiguracaoInstalacao().path.isEmpty());
+    try {
+        lerConfiguracaoInstalacao();
+        ADD_FAILURE() << "a missing COMISSAO_CONFIG file must be reported";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/conexao.ini"), std::string::npos);
+    }
+    // No file anywhere: empty settings.
     qunsetenv("COMISSAO_CONFIG");
+    qputenv("XDG_CONFIG_HOME", QByteArray("/nonexistent"));
+    if (!QFile::exists(QStringLiteral("/etc/comissao/conexao.ini"))) {
+        EXPECT_TRUE(lerConfiguracaoInstalacao().path.isEmpty());
+    }
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(DataModule, DesignTimeParametersAndDefaultCompany)

@@ -3,10 +3,13 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/lookup/LookupFixture.h"
+#include "tests/support/WindowChecks.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -341,6 +344,77 @@ TEST_F(PesquisaGlobal5, DatabaseErrors)
     });
     EXPECT_EQ(window->Query().sql().filter(QRegularExpression(QStringLiteral("^WHERE "))).size(), 1);
     EXPECT_EQ(errors.size(), 1U);
+}
+
+} // namespace
+
+namespace {
+
+// What the user sees: whole captions, a window that keeps its size, readable radio
+// buttons, and columns that fill the grid and keep their widths from search to search.
+TEST_F(PesquisaGlobal5, CaptionsSizeTextsAndColumnsAsTheUserSeesThem)
+{
+    open(kPesquisa, [&] {
+        testsupport::expectWholeCaptions(window->ToolBar1);
+        testsupport::expectFixedSize(*window);
+        testsupport::expectReadableTexts(*window);
+
+        QHeaderView* h = window->DBGrid1->horizontalHeader();
+        const auto widths = [&] {
+            std::vector<int> w;
+            for (int c = 0; c < h->count(); ++c) w.push_back(h->sectionSize(c));
+            return w;
+        };
+        const auto filled = [&] {
+            const int last = h->count() - 1;
+            return h->sectionViewportPosition(last) + h->sectionSize(last);
+        };
+        ASSERT_EQ(h->count(), 3);
+        EXPECT_EQ(filled(), window->DBGrid1->viewport()->width());
+        // The last column takes what the others leave (with or without a scroll bar).
+        const auto fixed = [&] {
+            std::vector<int> w = widths();
+            w.pop_back();
+            return w;
+        };
+        const std::vector<int> before = fixed();
+        search(QStringLiteral("toledo"));
+        EXPECT_EQ(fixed(), before);
+        EXPECT_EQ(filled(), window->DBGrid1->viewport()->width());
+        window->Word_Search->clear();
+        search(QString());
+        EXPECT_EQ(fixed(), before);
+        EXPECT_EQ(filled(), window->DBGrid1->viewport()->width());
+        window->B_CancelaClick(window->B_Cancela);
+    });
+}
+
+// Enter in an open column or comparison list chooses the item and nothing more: the
+// lookup stays open and returns nothing the user did not pick.
+TEST_F(PesquisaGlobal5, EnterInAnOpenListOnlyChoosesTheItem)
+{
+    const QVariant result = open(kPesquisa, [&] {
+        for (QComboBox* box : {window->ComboBox1, window->ComboBox2}) {
+            box->setFocus();
+            const int before = box->currentIndex();
+            box->showPopup();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            EXPECT_FALSE(box->view()->isVisible()) << box->objectName().toStdString();
+            EXPECT_TRUE(window->isVisible()) << box->objectName().toStdString();
+            EXPECT_EQ(box->currentIndex(), before + 1) << box->objectName().toStdString();
+            // Esc closes the list and leaves the lookup open.
+            box->showPopup();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
+            QTest::keyClick(box->view(), Qt::Key_Escape);
+            EXPECT_FALSE(box->view()->isVisible()) << box->objectName().toStdString();
+            EXPECT_TRUE(window->isVisible()) << box->objectName().toStdString();
+        }
+        EXPECT_TRUE(window->isVisible());
+        window->B_CancelaClick(window->B_Cancela);
+    });
+    EXPECT_FALSE(result.isValid());
 }
 
 } // namespace

@@ -283,7 +283,7 @@ TEST(OwnConnection, AReportWindowBeforeDBSyncWorksOnItsOwnPreparedConnection)
     qunsetenv("COMISSAO_CONFIG");
 }
 
-TEST(OwnConnection, AWrongRolePasswordReachesTheCallerAndLeavesTheConnectionOpen)
+TEST(OwnConnection, AWrongRolePasswordReachesTheCallerAndClosesTheConnection)
 {
     const auto& t = testsupport::database();
     const QString path = QString::fromStdString(testsupport::workDir()) + QStringLiteral("/errada.ini");
@@ -300,11 +300,45 @@ TEST(OwnConnection, AWrongRolePasswordReachesTheCallerAndLeavesTheConnectionOpen
     } catch (const db::DbError& e) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("ERRADA1")));
     }
-    // The connection stays open and later statements run without the connect step.
-    EXPECT_TRUE(DataModule_Library->Database1().connected());
-    EXPECT_EQ(scalar(DataModule_Library->Database1().handle(), "select current_user"), "korva_app");
+    // No statement runs without the role: the connection is closed, and the next
+    // statement connects and runs the whole step again (and fails the same way).
+    EXPECT_FALSE(DataModule_Library->Database1().connected());
+    EXPECT_THROW(rotinas::RetornaEmpresaAtual(), db::DbError);
+    EXPECT_FALSE(DataModule_Library->Database1().connected());
     Biblioteca::instancia().descarregar();
     qunsetenv("COMISSAO_CONFIG");
+}
+
+} // namespace
+
+namespace {
+
+// A failure of an entry point reaches the user as the library shows errors: the default
+// box before DBSync. Without a screen and without a presenter nothing is shown (batch
+// hosts must not wait on a box nobody sees).
+TEST(FalhaMostrada, BeforeDBSyncTheDefaultBoxAndWithoutAScreenNothing)
+{
+    Biblioteca::instancia().iniciar();
+    qputenv("COMISSAO_CONFIG", QByteArray("/nonexistent/conexao.ini"));
+    const auto abre = [] {
+        try {
+            Biblioteca::instancia().abrirRelatorio(true);
+            ADD_FAILURE() << "the report opened without settings";
+        } catch (...) {
+            plugin::mostraFalhaAtual();
+        }
+    };
+    {
+        ui::MessageRecorder messages;
+        abre();
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("/nonexistent/conexao.ini")));
+    }
+    EXPECT_FALSE(ui::messagesReachSomeone()); // offscreen, no presenter
+    abre();                                   // returns: no box waits for anybody
+    qunsetenv("COMISSAO_CONFIG");
+    Biblioteca::instancia().descarregar();
 }
 
 } // namespace

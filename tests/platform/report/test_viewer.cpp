@@ -1,5 +1,7 @@
 // The page viewer under the offscreen platform.
 #include "platform/report/Devices.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/report/ReportViewer.h"
 #include "tests/platform/report/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
@@ -7,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -143,6 +146,75 @@ TEST_F(ViewerFixture, PrintsThePagesShown)
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), 5);
+}
+
+} // namespace
+
+namespace {
+
+// Left and right ends of the ink in a band of rows of an image (-1 when blank).
+std::pair<int, int> inkRange(const QImage& img, int top, int bottom, int from = 0, int to = -1)
+{
+    if (to < 0) to = img.width();
+    int left = -1, right = -1;
+    for (int x = from; x < to; ++x)
+        for (int y = std::max(0, top); y < std::min(bottom, img.height()); ++y)
+            if (qGray(img.pixel(x, y)) < 160) {
+                if (left < 0) left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+// On a screen, small texts start and end where the layout measured them, at every zoom:
+// a right-aligned text ends at its box's right edge and a left-aligned one where its
+// measured width says (glyph advances rounded to pixels put the end of a 35-letter text
+// up to 7 px off, and cut texts of touching boxes ran together). The ink ends a little
+// before the advance (side bearing, antialiased edge): 2.5 px are allowed.
+TEST(ScreenText, TextsLandWhereTheLayoutMeasuredThemAtEveryZoom)
+{
+    Document doc;
+    doc.paperWidth = mm(210);
+    doc.paperHeight = mm(30);
+    doc.fonts.push_back(Arial(7));
+    const int font = TextMetrics::instance().fontId(Arial(7));
+    const QString left = QStringLiteral("CNH: 27778925500 Motorista de teste");
+    const QString right = QStringLiteral("1.234.567,89");
+    Page page;
+    Primitive a;
+    a.text = left;
+    a.x = mm(10);
+    a.y = mm(5);
+    a.w = mm(120);
+    a.h = mm(4);
+    page.primitives.push_back(a);
+    Primitive b = a;
+    b.text = right;
+    b.align = Align::Right;
+    b.x = mm(140);
+    b.w = mm(50);
+    b.y = mm(15);
+    page.primitives.push_back(b);
+    doc.pages.push_back(page);
+    const double leftWidthMm = toMm(TextMetrics::instance().width(font, left));
+
+    for (const double pxPerMm : {2.3, 3.05, 3.78, 4.4, 5.7}) {
+        QImage img(static_cast<int>(210 * pxPerMm) + 1, static_cast<int>(30 * pxPerMm) + 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780); // a 96 dpi screen
+        img.setDotsPerMeterY(3780);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            PagePainter(doc, p, pxPerMm).paint(0);
+        }
+        const auto [l0, l1] = inkRange(img, static_cast<int>(5 * pxPerMm), static_cast<int>(9 * pxPerMm));
+        EXPECT_NEAR(l0, 10 * pxPerMm, 2.0) << pxPerMm;
+        EXPECT_NEAR(l1, (10 + leftWidthMm) * pxPerMm, 2.5) << pxPerMm;
+        const auto [r0, r1] = inkRange(img, static_cast<int>(15 * pxPerMm), static_cast<int>(19 * pxPerMm));
+        EXPECT_NEAR(r1, 190 * pxPerMm, 2.5) << pxPerMm;
+        EXPECT_GT(r0, 140 * pxPerMm) << pxPerMm;
+    }
 }
 
 } // namespace

@@ -144,6 +144,45 @@ TEST_F(LayoutsGerador, AYearOfEitherLayoutPutsNoTextOverAnotherAndStaysOnThePape
     }
 }
 
+// Over a year, no page of the analytic report opens with a trip's bonus block or with a
+// driver's totals: each goes to the next page with the last line above it. And the
+// bonus block keeps some room from what follows it.
+TEST_F(LayoutsGerador, AYearOfTheAnalyticLayoutBeginsNoPageWithABonusBlockOrADriversTotal)
+{
+    report::Report& r = prepara(rel_, comissao::Analitico, ano_);
+    const Document d = r.generate();
+    ASSERT_GT(d.pageCount(), 10);
+    const report::Unit corpo = report::mm(r.page.marginTop + r.pageHeader.height);
+    int moved = 0;
+    for (int p = 1; p < d.pageCount(); ++p) {
+        const auto& prims = d.pages.at(static_cast<size_t>(p)).primitives;
+        const auto first = std::find_if(prims.begin(), prims.end(), [&](const report::Primitive& q) {
+            return q.y >= corpo && q.kind == report::Primitive::Kind::Text && !q.text.isEmpty();
+        });
+        if (first == prims.end()) continue;
+        EXPECT_NE(first->text, QStringLiteral("Consumo")) << "page " << p + 1 << " opens with a bonus block";
+        EXPECT_NE(first->text, QStringLiteral("Gratificação:")) << "page " << p + 1 << " opens with a driver's total";
+        // What opens a page: a driver's name or a trip's line, at the left margin.
+        EXPECT_LT(report::toMm(first->x) - r.page.marginLeft, 1.0) << "page " << p + 1 << ": " << first->text.toStdString();
+        ++moved;
+    }
+    EXPECT_GT(moved, 10);
+
+    // The gap: every bonus value ends above the next primitive below it on its page.
+    for (int p = 0; p < d.pageCount(); ++p) {
+        const auto& prims = d.pages.at(static_cast<size_t>(p)).primitives;
+        for (size_t i = 0; i + 1 < prims.size(); ++i) {
+            if (prims[i].text != QStringLiteral("Consumo")) continue;
+            // The bonus line follows its titles; the next band starts below its bottom.
+            const report::Unit blockBottom = prims[i].y + report::mm(3.4 + 2.6 - 0.3);
+            for (size_t j = i + 1; j < prims.size(); ++j)
+                if (prims[j].y >= blockBottom && prims[j].y < blockBottom + report::mm(0.5))
+                    ADD_FAILURE() << "page " << p + 1 << ": \"" << prims[j].text.toStdString()
+                                  << "\" touches the bonus block above it";
+        }
+    }
+}
+
 TEST_F(LayoutsGerador, TheLogoIsFetchedOncePerReportAndAMissingOrBrokenOneIsLeftOut)
 {
     // Company 3 has no logo: the analytic report prints without one and does not ask again
@@ -192,9 +231,11 @@ TEST_F(LayoutsGerador, TheDocumentBasisLabelFollowsTheChosenBasisInBothLayouts)
 
 TEST_F(LayoutsGerador, OneDriverPerPageStartsEveryDriverOnANewPageAndOnlyWithTheOption)
 {
+    // A month: drivers short enough that, without the option, two share a page.
+    const FiltrosComissao marco = periodo(QDate(2024, 3, 1), QDate(2024, 3, 31));
     auto cabecalhosPorPagina = [&](bool porPagina) {
         std::vector<int> contagens;
-        const Document d = prepara(rel_, comissao::Analitico, ano_, porPagina).generate();
+        const Document d = prepara(rel_, comissao::Analitico, marco, porPagina).generate();
         for (int p = 0; p < d.pageCount(); ++p) {
             const QStringList t = d.texts(p);
             int n = 0;

@@ -1,0 +1,250 @@
+// The windows as a desktop user sees them, under a real X server with a window manager
+// (run-under-x): each window opened through the library, grabbed from the screen with
+// its frame, checked by program, and kept as a PNG in build/gui-shots.
+#include "data/U_Datamodule_Library.h"
+#include "errors/U_Erro.h"
+#include "forms/U_Preview.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "platform/report/Pipeline.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Guard.h"
+#include "plugin/Biblioteca.h"
+#include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/WindowChecks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+using plugin::Biblioteca;
+
+// The window with its frame as the screen shows it, kept as name.png.
+QImage shoot(QWidget* w, const QString& name)
+{
+    // The window manager frames the window and the window paints: wait for both (a busy
+    // machine takes its time), then grab.
+    QTest::qWaitFor([&] { return w->isVisible() && w->frameGeometry() != w->geometry(); }, 5000);
+    QTest::qWait(400);
+    const QRect frame = w->frameGeometry();
+    QImage img;
+    QTest::qWaitFor([&] {
+        img = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+        return img.size() == frame.size();
+    }, 5000);
+    EXPECT_EQ(img.size(), frame.size()) << name.toStdString() << ": the grab missed the window";
+    QDir().mkpath(QStringLiteral(COMISSAO_GUI_SHOTS));
+    img.save(QStringLiteral(COMISSAO_GUI_SHOTS "/") + name + QStringLiteral(".png"));
+    return img;
+}
+
+// A child's rectangle in the coordinates of its window's screenshot.
+QRect inShot(QWidget* window, QWidget* child)
+{
+    const QPoint offset = window->geometry().topLeft() - window->frameGeometry().topLeft();
+    return QRect(child->mapTo(window, QPoint(0, 0)) + offset, child->size());
+}
+
+// The window manager offers neither maximise nor resize.
+void expectNoResizeOffered(QWidget* w)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()),
+                                      QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+    ASSERT_TRUE(p.waitForFinished(5000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("MAXIMIZE"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("_NET_WM_ACTION_RESIZE"))) << out.toStdString();
+}
+
+// Each toolbar caption is whole on the screen: ink of the caption inside the button, none
+// on its last row (a clipped caption is cut there).
+void expectCaptionsWholeOnScreen(QWidget* window, const QImage& shot)
+{
+    for (QToolButton* b : window->findChildren<QToolButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty() || b->toolButtonStyle() != Qt::ToolButtonTextUnderIcon) continue;
+        const QRect r = inShot(window, b).intersected(shot.rect());
+        const auto caption = [&](int x, int y) {
+            const QColor c = shot.pixelColor(x, y);
+            return c.blue() > c.red() + 40 && c.blue() > c.green() + 40; // the navy caption
+        };
+        int ink = 0, bottomInk = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (caption(x, y)) {
+                    ++ink;
+                    if (y == r.bottom()) ++bottomInk;
+                }
+        EXPECT_GT(ink, 10) << b->objectName().toStdString() << ": no caption seen";
+        EXPECT_EQ(bottomInk, 0) << b->objectName().toStdString() << ": caption cut at the bottom";
+    }
+}
+
+// Every label, radio button and check box reads at 4.5:1 or better: the colour farthest
+// from the ground (the most frequent colour) against the ground.
+void expectReadableOnScreen(QWidget* window, const QImage& shot)
+{
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        const bool texty = qobject_cast<QLabel*>(c) || qobject_cast<QRadioButton*>(c) || qobject_cast<QCheckBox*>(c);
+        if (!texty || !c->isVisible()) continue;
+        const QString text = qobject_cast<QLabel*>(c) ? qobject_cast<QLabel*>(c)->text()
+                                                       : qobject_cast<QAbstractButton*>(c)->text();
+        if (text.trimmed().isEmpty()) continue;
+        const QRect r = inShot(window, c).intersected(shot.rect());
+        std::map<QRgb, int> count;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) ++count[shot.pixel(x, y)];
+        if (count.empty()) continue;
+        QRgb ground = count.begin()->first;
+        for (const auto& [rgb, n] : count)
+            if (n > count[ground]) ground = rgb;
+        double best = 1;
+        for (const auto& [rgb, n] : count) best = std::max(best, ui::contrastRatio(QColor(rgb), QColor(ground)));
+        EXPECT_GE(best, 4.5) << c->metaObject()->className() << " " << c->objectName().toStdString() << " \""
+                             << text.toStdString() << "\"";
+    }
+}
+
+// Runs `steps` on the modal window that `open` shows, then closes it.
+template <typename Open>
+void whileModal(Open open, const std::function<void(QWidget*)>& steps)
+{
+    bool seen = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible() || seen) return;
+        seen = true;
+        watch.stop();
+        steps(m);
+        m->close();
+    });
+    watch.start();
+    open();
+    EXPECT_TRUE(seen) << "no modal window showed";
+}
+
+class Gui : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        host_ = testsupport::connect(testsupport::database());
+        Biblioteca::instancia().iniciar();
+        Biblioteca::instancia().DBSync(host_);
+    }
+    static void TearDownTestSuite()
+    {
+        Biblioteca::instancia().descarregar();
+        PQfinish(host_);
+    }
+    static PGconn* host_;
+};
+PGconn* Gui::host_ = nullptr;
+
+TEST_F(Gui, TheCommissionWindow)
+{
+    Biblioteca::instancia().abrirRelatorio(false);
+    QWidget* w = F_RFaturamentoLiquidoComissaoMotorista;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QImage shot = shoot(w, QStringLiteral("comissao"));
+    expectCaptionsWholeOnScreen(w, shot);
+    expectReadableOnScreen(w, shot);
+    expectNoResizeOffered(w);
+    w->close();
+}
+
+TEST_F(Gui, TheLookup)
+{
+    whileModal([] {
+        F_PesquisaGlobal5->Open(QStringLiteral("SELECT E.CODIGO_ENTIDADE \"Código\", E.NOME \"Razão Social\" "
+                                               "FROM KORVA_VEN.ENTIDADE E"),
+                                1, 2, 3, pgWordSearch, {});
+    }, [](QWidget* m) {
+        auto* w = qobject_cast<TF_PesquisaGlobal5*>(m);
+        ASSERT_NE(w, nullptr);
+        const QImage shot = shoot(w, QStringLiteral("pesquisa"));
+        expectCaptionsWholeOnScreen(w, shot);
+        expectReadableOnScreen(w, shot);
+        expectNoResizeOffered(w);
+        // No empty grid area: the columns reach the grid's right edge.
+        QHeaderView* h = w->DBGrid1->horizontalHeader();
+        const int last = h->count() - 1;
+        EXPECT_EQ(h->sectionViewportPosition(last) + h->sectionSize(last), w->DBGrid1->viewport()->width());
+    });
+}
+
+TEST_F(Gui, TheErrorWindow)
+{
+    whileModal([] { ui::guard([] { throw std::runtime_error("Mensagem de teste da janela de erro."); }); },
+               [](QWidget* m) {
+                   EXPECT_EQ(m, static_cast<QWidget*>(F_Erro));
+                   const QImage shot = shoot(m, QStringLiteral("erro"));
+                   expectCaptionsWholeOnScreen(m, shot);
+               });
+}
+
+TEST_F(Gui, ThePreviewAtItsDefaultZoom)
+{
+    report::MemoryPipeline data{{QStringLiteral("N")}, {}};
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 60; ++i) rows.push_back({QStringLiteral("Linha %1 CNH: 27778925500 Data Saída Chegada").arg(i)});
+    data.setRows(rows);
+    report::Report r;
+    r.pipeline = &data;
+    r.detail.define(4, {{report::Field(QStringLiteral("N")), {}, report::Arial(7), report::Align::Left, 10, 0, 120}});
+    TF_Preview preview;
+    whileModal([&] { preview.Execute(&r); }, [&](QWidget* m) {
+        shoot(m, QStringLiteral("visualizacao"));
+        QComboBox* zoom = preview.AdrockComboBox1;
+        QStyleOptionComboBox opt;
+        opt.initFrom(zoom);
+        const QRect text = zoom->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, zoom);
+        for (int i = 0; i < zoom->count(); ++i)
+            EXPECT_GE(text.width(), zoom->fontMetrics().horizontalAdvance(zoom->itemText(i))) << zoom->itemText(i).toStdString();
+    });
+}
+
+// A report opened when the server has gone: the user is shown the failure.
+TEST_F(Gui, AReportOpenedAgainstAStoppedServerShowsTheError)
+{
+    PGconn* other = testsupport::connect(testsupport::database());
+    Biblioteca::instancia().DBSync(other);
+    const std::string pid = std::to_string(PQbackendPID(other));
+    testsupport::exec(host_, "select pg_terminate_backend(" + pid + ")");
+    whileModal([] {
+        try {
+            Biblioteca::instancia().abrirRelatorio(true);
+            ADD_FAILURE() << "the report opened without its server";
+        } catch (...) {
+            plugin::mostraFalhaAtual();
+        }
+    }, [](QWidget* m) {
+        shoot(m, QStringLiteral("servidor-parado"));
+        EXPECT_TRUE(qobject_cast<QMessageBox*>(m) || m == static_cast<QWidget*>(F_Erro)) << m->metaObject()->className();
+    });
+    Biblioteca::instancia().DBSync(host_);
+    PQfinish(other);
+}
+
+} // namespace
