@@ -17,14 +17,17 @@ void put(xlsx::Workbook& book, int sheet, int row, int column, const SheetCell& 
 {
     switch (cell.kind) {
     case SheetCell::Kind::Blank: return;
-    case SheetCell::Kind::Text: book.writeText(sheet, row, column, cell.text); return;
+    case SheetCell::Kind::Text:
+        if (!cell.utf8.isEmpty()) book.writeUtf8(sheet, row, column, cell.utf8.data());
+        else book.writeText(sheet, row, column, cell.text);
+        return;
     case SheetCell::Kind::Number: book.writeNumber(sheet, row, column, cell.number); return;
     case SheetCell::Kind::Date: book.writeDate(sheet, row, column, cell.when, false); return;
     case SheetCell::Kind::DateTime: book.writeDate(sheet, row, column, cell.when, true); return;
     }
 }
 
-SheetCell text(const QString& s) { return {SheetCell::Kind::Text, s, 0, {}}; }
+SheetCell text(const QString& s) { return {SheetCell::Kind::Text, s, 0, {}, {}}; }
 
 void checkRow(int row)
 {
@@ -43,19 +46,28 @@ void checkColumns(int count)
 
 } // namespace
 
-bool fitsSpreadsheetNumber(QStringView digits)
+namespace {
+
+char16_t code(QChar c) { return c.unicode(); }
+char16_t code(char c) { return static_cast<unsigned char>(c); }
+
+template <typename Text>
+bool fitsDigits(const Text& digits)
 {
-    if (digits.contains(u'e') || digits.contains(u'E')) return true; // already a floating-point value
+    // Up to 15 characters hold at most 15 digits.
+    if (digits.size() <= 15) return true;
     int significant = 0;
     int trailingZeros = 0;
     bool leading = true;
     bool fraction = false;
-    for (QChar c : digits) {
+    for (const auto ch : digits) {
+        const char16_t c = code(ch);
+        if (c == u'e' || c == u'E') return true; // already a floating-point value
         if (c == u'.' || c == u',') {
             fraction = true;
             continue;
         }
-        if (!c.isDigit()) continue;
+        if (c < u'0' || c > u'9') continue;
         if (leading && c == u'0') continue;
         leading = false;
         ++significant;
@@ -67,22 +79,31 @@ bool fitsSpreadsheetNumber(QStringView digits)
     return significant <= 15;
 }
 
+} // namespace
+
+bool fitsSpreadsheetNumber(QStringView digits) { return fitsDigits(digits); }
+bool fitsSpreadsheetNumber(QByteArrayView digits) { return fitsDigits(digits); }
+
 SheetCell cellByColumnType(const db::Field& field)
 {
     if (field.isNull()) return {};
     switch (field.type()) {
     case db::FieldType::Float: {
-        const QString raw = field.rawText();
-        if (!fitsSpreadsheetNumber(raw)) return text(field.asString());
-        return {SheetCell::Kind::Number, {}, field.asFloat(), {}};
+        if (!fitsSpreadsheetNumber(field.rawBytes())) return text(field.asString());
+        return {SheetCell::Kind::Number, {}, field.asFloat(), {}, {}};
+    }
+    case db::FieldType::String: {
+        SheetCell cell{SheetCell::Kind::Text, {}, 0, {}, {}};
+        cell.utf8 = field.rawBytes();
+        return cell;
     }
     case db::FieldType::Integer: {
         const qint64 v = field.asInteger();
         if (v > 999999999999999LL || v < -999999999999999LL) return text(QString::number(v));
-        return {SheetCell::Kind::Number, {}, static_cast<double>(v), {}};
+        return {SheetCell::Kind::Number, {}, static_cast<double>(v), {}, {}};
     }
-    case db::FieldType::Date: return {SheetCell::Kind::Date, {}, 0, field.asDateTime()};
-    case db::FieldType::DateTime: return {SheetCell::Kind::DateTime, {}, 0, field.asDateTime()};
+    case db::FieldType::Date: return {SheetCell::Kind::Date, {}, 0, field.asDateTime(), {}};
+    case db::FieldType::DateTime: return {SheetCell::Kind::DateTime, {}, 0, field.asDateTime(), {}};
     default: return text(field.displayText());
     }
 }
@@ -101,10 +122,10 @@ SheetCell cellByText(const QString& s)
         c.replace(fs.decimalSeparator, QLatin1Char('.'));
         bool ok = false;
         const double v = c.toDouble(&ok);
-        if (ok) return {SheetCell::Kind::Number, {}, v, {}};
+        if (ok) return {SheetCell::Kind::Number, {}, v, {}, {}};
     }
     const QDate day = QDate::fromString(s.trimmed(), fs.shortDateFormat);
-    if (day.isValid()) return {SheetCell::Kind::Date, {}, 0, QDateTime(day, QTime(0, 0))};
+    if (day.isValid()) return {SheetCell::Kind::Date, {}, 0, QDateTime(day, QTime(0, 0)), {}};
     return text(s);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -17,11 +18,15 @@ struct SheetCell {
     QString text;
     double number = 0;
     QDateTime when;
+    // A text column's value as the server sent it (UTF-8, NUL-terminated, valid while
+    // the query stays on its row); used instead of `text` when not empty.
+    QByteArrayView utf8 = {};
 };
 
 // A spreadsheet keeps 15 significant digits: a number with more (a bar code, a long
 // document key) would come back with other digits, so it travels as text.
 bool fitsSpreadsheetNumber(QStringView digits);
+bool fitsSpreadsheetNumber(QByteArrayView digits);
 
 // The cell of a field at the query's current row by the field's column type:
 // floating-point and integer columns as numbers, dates and date-times as real dates,

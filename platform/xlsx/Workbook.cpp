@@ -90,9 +90,13 @@ int Workbook::addSheet(const QString& name)
 
 void Workbook::writeText(int sheet, int row, int column, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    writeUtf8(sheet, row, column, text.toUtf8().constData());
+}
+
+void Workbook::writeUtf8(int sheet, int row, int column, const char* utf8)
+{
     const lxw_error error = worksheet_write_string(d_->sheets.at(sheet), static_cast<lxw_row_t>(row),
-                                                   static_cast<lxw_col_t>(column), utf8.constData(), nullptr);
+                                                   static_cast<lxw_col_t>(column), utf8, nullptr);
     if (error != LXW_NO_ERROR) fail(QStringLiteral("Célula %1").arg(cellName(row, column)), error);
 }
 

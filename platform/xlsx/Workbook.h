@@ -51,6 +51,8 @@ public:
     int addSheet(const QString& name = {});
 
     void writeText(int sheet, int row, int column, const QString& text);
+    // A text already in UTF-8, NUL-terminated (no conversion on the way).
+    void writeUtf8(int sheet, int row, int column, const char* utf8);
     void writeNumber(int sheet, int row, int column, double value);
     // A real spreadsheet date: the day number with the format "dd/mm/yyyy", or with
     // "dd/mm/yyyy hh:mm:ss" when withTime. Dates before 1900 do not exist in a

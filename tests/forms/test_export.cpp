@@ -58,8 +58,12 @@ TEST(ExportLogic, TextTypedByWhatItLooksLike)
     for (const Case& c : cases) {
         const SheetCell cell = forms::cellByText(QString::fromUtf8(c.text));
         EXPECT_EQ(cell.kind, c.kind) << c.text;
-        if (c.kind == Kind::Number) EXPECT_DOUBLE_EQ(cell.number, c.number) << c.text;
-        if (c.kind == Kind::Text) EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
+        if (c.kind == Kind::Number) {
+            EXPECT_DOUBLE_EQ(cell.number, c.number) << c.text;
+        }
+        if (c.kind == Kind::Text) {
+            EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
+        }
     }
     EXPECT_EQ(forms::cellByText(QStringLiteral("01/03/2024")).when.date(), QDate(2024, 3, 1));
 }
