@@ -11,6 +11,9 @@ namespace forms {
 class KeyPreview;
 }
 
+namespace db {
+class Query;
+}
 namespace report {
 class Report;
 }
@@ -52,6 +55,18 @@ public:
     // the preview fails.
     void Preview(QObject* sender, report::Report* report);
 
+    // Export (forms/ExportLogic.h has the cell rules). exportar_excel2: the query's rows
+    // as the worksheet "Relatório" typed by column, replacing the file, then the offer to
+    // open it; any failure is shown as a message with its reason, never raised, and the
+    // old file stays. exportar_excel: the first NumeroTotalColunas fields (0: all) typed
+    // by their text, columns widened, after the overwrite question. exportar_pdf: the
+    // report through the PDF device, after the overwrite question. exportar_relatorio:
+    // the export dialog on the query and the report, modal.
+    void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    void exportar_relatorio(db::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas);
+
     // True while a preview or print handler runs.
     bool botaoClicado() const { return BotaoClicado; }
 
@@ -75,7 +90,14 @@ private:
     // What a click on the preview or print button runs.
     void guardedClick(QObject* sender, const ClickHandler& handler);
 
+    // The file in a spreadsheet application, or the warning that none could open it.
+    void abrir_planilha(const QString& caminho);
+    // Overwrite question of exportar_pdf and exportar_excel; false when declined.
+    bool confirmaSobrescrever(const QString& caminho);
+
     bool BotaoClicado = false;
+    // Each spreadsheet export through this window appends one more empty worksheet.
+    int planilhasAnexadas_ = 0;
     // The buttons' handlers as the window binds them: both run B_ImprimeClick.
     ClickHandler EventoVisualizaFilho;
     ClickHandler EventoImprimeFilho;

@@ -31,6 +31,7 @@ struct Options {
     // Batch run: the report's options, handed to the plug-in as they were given.
     std::vector<std::string> report;
     std::string pdf;
+    std::string xlsx;
 };
 
 // Exit status of bad arguments (a batch run also ends with 3 when there is nothing to
@@ -42,12 +43,13 @@ void usage(const char* argv0)
     std::fprintf(stderr,
                  "usage: %s [--connection CONNINFO] [--plugin PATH] [--modeless] [--language 1|2|3] [--times N]\n"
                  "       %s [--connection CONNINFO] [--plugin PATH] [--language 1|2|3]\n"
-                 "           --pdf FILE --from dd/mm/yyyy --to dd/mm/yyyy [REPORT OPTIONS]\n"
+                 "           --pdf FILE|--xlsx FILE --from dd/mm/yyyy --to dd/mm/yyyy [REPORT OPTIONS]\n"
                  "  CONNINFO  a libpq connection string or URI; without it the standard PostgreSQL\n"
                  "            environment variables (PGHOST, PGPORT, PGDATABASE, PGUSER...) apply\n"
                  "  PATH      the plug-in library (default: libcomissao.so beside this program)\n"
                  "The second form writes the commission report to FILE without showing the window and\n"
-                 "prints the number of pages written; exit status 3 when there is nothing to print,\n"
+                 "prints the number of pages written (--xlsx: the report's rows as a spreadsheet; either\n"
+                 "or both); exit status 3 when there is nothing to print,\n"
                  "2 for bad arguments. REPORT OPTIONS:\n"
                  "  --company N                 company code, 0 for all (default: the session's company)\n"
                  "  --customer N  --trip N  --cte N  --driver N  --vehicle N\n"
@@ -133,11 +135,13 @@ int main(int argc, char** argv)
             // A report option: kept with its value, if it takes one, for the plug-in.
             o.report.push_back(a);
             if (a == "--pdf") o.pdf = i + 1 < argc ? argv[i + 1] : "";
+            if (a == "--xlsx") o.xlsx = i + 1 < argc ? argv[i + 1] : "";
             const bool flag = a == "--synthetic" || a == "--driver-per-page" || a == "--bonus";
             if (!flag && i + 1 < argc) o.report.push_back(argv[++i]);
         } else { usage(argv[0]); return kBadArguments; }
     }
-    const bool batch = std::find(o.report.begin(), o.report.end(), "--pdf") != o.report.end();
+    const bool batch = std::find(o.report.begin(), o.report.end(), "--pdf") != o.report.end() ||
+                       std::find(o.report.begin(), o.report.end(), "--xlsx") != o.report.end();
     if ((!o.report.empty() && !batch) || (batch && (o.modeless || o.times != 1))) {
         usage(argv[0]);
         return kBadArguments;
@@ -194,7 +198,9 @@ int main(int argc, char** argv)
             status = pdf(static_cast<int>(args.size()), args.data(), &pages);
             const char* message = lastError ? lastError() : "";
             if (message && *message) std::fprintf(stderr, "comissao-host: %s\n", message);
-            if (status == 0) std::printf("%d %s written to %s\n", pages, pages == 1 ? "page" : "pages", o.pdf.c_str());
+            if (status == 0 && !o.pdf.empty())
+                std::printf("%d %s written to %s\n", pages, pages == 1 ? "page" : "pages", o.pdf.c_str());
+            if (status == 0 && !o.xlsx.empty()) std::printf("rows written to %s\n", o.xlsx.c_str());
             if (status == kBadArguments) usage(argv[0]);
         }
     } else if (!batch && !failed("DBSync")) {

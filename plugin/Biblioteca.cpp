@@ -1,5 +1,7 @@
 #include "plugin/Biblioteca.h"
 
+#include "forms/UDeDadosParaJSON.h"
+
 #include "data/U_Datamodule_Library.h"
 #include "data/RotinasBanco.h"
 #include "errors/U_Erro.h"
@@ -53,6 +55,8 @@ void Biblioteca::iniciar()
 {
     if (iniciado_) return;
     iniciado_ = true;
+    // The boleto JSON mapping lists live from load to unload.
+    criaListasCamposJSON();
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -129,6 +133,7 @@ void Biblioteca::descarregar()
 {
     janelas_.clear();
     if (!liberado_) LibExit();
+    liberaListasCamposJSON();
     app_.reset();
 }
 

@@ -153,6 +153,12 @@ QString Field::rawText() const
     return QString::fromUtf8(c, cellLength());
 }
 
+QByteArrayView Field::rawBytes() const
+{
+    const char* c = cell();
+    return c ? QByteArrayView(c, cellLength()) : QByteArrayView();
+}
+
 double Field::asFloat() const
 {
     const char* c = cell();

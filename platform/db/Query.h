@@ -40,6 +40,9 @@ public:
     QString asString() const;
     // The server's own text for the value (numbers exact, dates ISO); empty for null.
     QString rawText() const;
+    // The same text as the server sent it, without conversion, valid while the query
+    // stays on this result; it is followed by a NUL byte. Empty for null.
+    QByteArrayView rawBytes() const;
     double asFloat() const;      // null gives 0; text that is not a number throws
     qint64 asInteger() const;    // null gives 0; numbers are rounded half away from zero
     QDateTime asDateTime() const; // null gives an invalid date-time

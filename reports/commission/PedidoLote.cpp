@@ -38,7 +38,7 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
         if (opcao == QLatin1String("--bonus")) { p.imprimirBonus = true; continue; }
 
         static const QStringList comValor = {
-            QStringLiteral("--pdf"),      QStringLiteral("--from"),   QStringLiteral("--to"),
+            QStringLiteral("--pdf"),      QStringLiteral("--xlsx"), QStringLiteral("--from"),   QStringLiteral("--to"),
             QStringLiteral("--company"),  QStringLiteral("--customer"), QStringLiteral("--trip"),
             QStringLiteral("--cte"),      QStringLiteral("--driver"), QStringLiteral("--vehicle"),
             QStringLiteral("--assessment"), QStringLiteral("--basis"), QStringLiteral("--date")};
@@ -49,6 +49,9 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
         if (opcao == QLatin1String("--pdf")) {
             if (valor.isEmpty()) return falha(QStringLiteral("--pdf needs a file name"));
             p.arquivoPdf = valor;
+        } else if (opcao == QLatin1String("--xlsx")) {
+            if (valor.isEmpty()) return falha(QStringLiteral("--xlsx needs a file name"));
+            p.arquivoXlsx = valor;
         } else if (opcao == QLatin1String("--from") || opcao == QLatin1String("--to")) {
             const QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
             if (!d.isValid()) return falha(QStringLiteral("%1 %2 is no date dd/mm/yyyy").arg(opcao, valor));
@@ -72,7 +75,8 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
             else p.apuracao = *codigo;
         }
     }
-    for (const char* exigida : {"--pdf", "--from", "--to"})
+    if (p.arquivoPdf.isEmpty() && p.arquivoXlsx.isEmpty()) return falha(QStringLiteral("--pdf or --xlsx is required"));
+    for (const char* exigida : {"--from", "--to"})
         if (!vistos.contains(QLatin1String(exigida))) return falha(QStringLiteral("%1 is required").arg(QLatin1String(exigida)));
 
     // What the window's enabling rules forbid.

@@ -12,6 +12,7 @@ namespace comissao {
 // window: what the window's filters are to hold. Codes left out are 0 (no restriction).
 struct PedidoLote {
     QString arquivoPdf;              // --pdf FILE
+    QString arquivoXlsx;             // --xlsx FILE: the statement's rows as a spreadsheet
     QDate inicio;                    // --from dd/mm/yyyy
     QDate fim;                       // --to dd/mm/yyyy
     std::optional<qint64> empresa;   // --company N; absent: the session's company, as the window opens
@@ -30,7 +31,7 @@ struct PedidoLote {
 
 // Reads the report's options. On a mistake (an unknown or repeated option, a missing
 // value, a date that is no dd/mm/yyyy date, a code that is no whole number, a missing
-// --pdf, --from or --to, or a combination the window does not allow) returns nothing and
+// --pdf or --xlsx (either or both), --from or --to, or a combination the window does not allow) returns nothing and
 // sets `erro`.
 std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro);
 

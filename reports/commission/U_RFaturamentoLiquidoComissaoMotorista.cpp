@@ -4,6 +4,8 @@
 #include "data/RotinasBanco.h"
 #include "forms/CodeField.h"
 #include "forms/C_NumEdit.h"
+#include "forms/ExportLogic.h"
+#include "forms/FormKeys.h"
 #include "forms/U_Preview.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
@@ -86,6 +88,9 @@ TF_RFaturamentoLiquidoComissaoMotorista::TF_RFaturamentoLiquidoComissaoMotorista
     qryEmpresa->setSql(comissao::textoEmpresas());
     montaFiltros();
     ligaCampos();
+    // The base's export button, hidden elsewhere, exports this report's rows or pages.
+    setToolWidgetVisible(B_Exportar, true);
+    ui::connect(B_Exportar, &QToolButton::clicked, this, [this] { B_ExportarClick(B_Exportar); });
     retranslateUi();
     resize(634, 415);
 }
@@ -418,6 +423,7 @@ void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* send
         r.print(this);
         break;
     case Saida::Arquivo: {
+        if (arquivo.isEmpty()) break; // a batch run that only wants the spreadsheet
         r.deviceType = report::DeviceType::PDFFile;
         r.outputFile = arquivo;
         report::Document paginado = r.generate();
@@ -523,5 +529,23 @@ TF_RFaturamentoLiquidoComissaoMotorista::GeraPdf(const comissao::PedidoLote& ped
     } catch (const ui::Abort&) {
         return semDados_ ? FimLote::SemDados : FimLote::PeriodoRecusado;
     }
+    if (!pedido.arquivoXlsx.isEmpty())
+        forms::writeSheetByColumnType(Relatorios->consulta(escolhas().tipoRelatorio), pedido.arquivoXlsx);
     return FimLote::Gravado;
+}
+
+void TF_RFaturamentoLiquidoComissaoMotorista::B_ExportarClick(QObject*)
+{
+    // As for the report buttons: the focused field's exit check runs first.
+    forms::takeFocusAway(this);
+    ValidaPeriodo();
+    const comissao::EscolhasComissao e = escolhas();
+    if (e.tipoRelatorio != comissao::Analitico && e.tipoRelatorio != comissao::Sintetico) return;
+    if (!Relatorios->abreConsulta(e.tipoRelatorio, e.filtros)) {
+        ui::information(comissao::kSemDados);
+        ui::silentAbort();
+    }
+    const auto fecha = qScopeGuard([&] { Relatorios->consulta(e.tipoRelatorio).close(); });
+    if (e.tipoRelatorio == comissao::Analitico) Relatorios->preparaAnalitico(e.filtros, e.motoristaPorPagina);
+    exportar_relatorio(&Relatorios->consulta(e.tipoRelatorio), &Relatorios->relatorio(e.tipoRelatorio), 0);
 }

@@ -157,6 +157,8 @@ public:
     // The batch output: the window, never shown, takes the request's filters in the order
     // a user fills them (running each code's check: a rejected code is warned about and
     // kept, as on screen), then runs the print command with the PDF file as its device.
+    // With an xlsx file in the request, the statement's rows are written there too (the
+    // spreadsheet rules of exportar_excel2, no question asked).
     enum class FimLote { Gravado, SemDados, PeriodoRecusado };
     FimLote GeraPdf(const comissao::PedidoLote& pedido, int& paginas);
 
@@ -164,6 +166,10 @@ protected:
     // Opens the company list and selects the session's current company.
     void FormShow(QObject* sender) override;
     void retranslateUi() override;
+
+    // "E&xportar": the export dialog on the statement of the chosen mode (opened with the
+    // checks of "Visualiza") and its layout; the statement is closed afterwards.
+    void B_ExportarClick(QObject* sender);
 
 private:
     enum class Saida { Tela, Impressora, Arquivo };

@@ -63,7 +63,9 @@ TEST(PedidoLote, RefusesWhatIsMalformedOrWhatTheWindowDoesNotAllow)
         QString linha;
         const char* erro;
     } casos[] = {
-        {QStringLiteral("--from 01/03/2024 --to 31/03/2024"), "--pdf is required"},
+        {QStringLiteral("--from 01/03/2024 --to 31/03/2024"), "--pdf or --xlsx is required"},
+        {QStringLiteral("--xlsx r.xlsx --from 01/03/2024"), "--to is required"},
+        {base + QStringLiteral("--xlsx"), "--xlsx needs a value"},
         {QStringLiteral("--pdf r.pdf --to 31/03/2024"), "--from is required"},
         {QStringLiteral("--pdf r.pdf --from 01/03/2024"), "--to is required"},
         {base + QStringLiteral("--to 30/03/2024"), "--to given twice"},

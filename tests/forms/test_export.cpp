@@ -1,0 +1,263 @@
+#include "forms/C_Print_Form5.h"
+#include "forms/ExportLogic.h"
+#include "forms/SpreadsheetOpener.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Messages.h"
+#include "tests/forms/ExportFixture.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/XlsxRead.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+using forms::SheetCell;
+using testsupport::readXlsx;
+using Kind = SheetCell::Kind;
+
+// Two rows with every kind of column, nulls in the second.
+const QString kLinhas = QStringLiteral(
+    "select * from (values "
+    " ('Ana'::text, 1234.50::numeric, 42::int, date '2024-03-01', timestamp '2024-03-01 12:30:00', '00123'::text,"
+    "  '=1+1'::text, 12345678901234567890::numeric, 1234567890123456789::bigint, 0.1::float8, true),"
+    " (null, null, null, null, null, null, null, null, null, null, null)"
+    ") as t(nome, valor, qtd, dia, momento, codigo, formula, chave, id_longo, taxa, ativo)");
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ExportLogic, NumbersKeepTheirDigitsOrTravelAsText)
+{
+    struct Case { const char* digits; bool fits; };
+    const Case cases[] = {
+        {"123456789012345", true},      {"1234567890123456", false}, {"-0000123456789012345", true},
+        {"12345678901234.5", true},     {"1234567890123.4567", false}, {"1234.5000000000000000", true},
+        {"100000000000000000", false}, {"1e+20", true},             {"0,000000000000001", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(forms::fitsSpreadsheetNumber(QString::fromLatin1(c.digits)), c.fits) << c.digits;
+}
+
+TEST(ExportLogic, TextTypedByWhatItLooksLike)
+{
+    struct Case { const char* text; Kind kind; double number; };
+    const Case cases[] = {
+        {"00123", Kind::Number, 123},          {"-1234,5", Kind::Number, -1234.5}, {"1.234,5", Kind::Text, 0},
+        {"01/03/2024", Kind::Date, 0},         {"01/03/2024 12:30", Kind::Text, 0}, {"31/02/2024", Kind::Text, 0},
+        {"12345678901234567", Kind::Text, 0}, {"", Kind::Blank, 0},                {"=1+1", Kind::Text, 0},
+    };
+    for (const Case& c : cases) {
+        const SheetCell cell = forms::cellByText(QString::fromUtf8(c.text));
+        EXPECT_EQ(cell.kind, c.kind) << c.text;
+        if (c.kind == Kind::Number) {
+            EXPECT_DOUBLE_EQ(cell.number, c.number) << c.text;
+        }
+        if (c.kind == Kind::Text) {
+            EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
+        }
+    }
+    EXPECT_EQ(forms::cellByText(QStringLiteral("01/03/2024")).when.date(), QDate(2024, 3, 1));
+}
+
+class ExportTest : public ExportDbTest {
+protected:
+    ui::MessageRecorder messages_;
+};
+
+// exportar_excel2 types cells by column; a null is an empty cell whatever the type;
+// texts never become formulas nor numbers; long codes keep every digit.
+TEST_F(ExportTest, Excel2WritesTypedCellsAndBlanksForNulls)
+{
+    const auto q = open(kLinhas);
+    const QString path = work(QStringLiteral("excel2.xlsx"));
+    forms::SpreadsheetOpenRecorder opener;
+    TF_Print_Form5 form;
+    form.exportar_excel2(*q, path);
+
+    EXPECT_TRUE(q->eof()); // left past the last row
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, ui::MessageKind::Question);
+    EXPECT_EQ(messages_.messages()[0].title, QStringLiteral(".:: Processo Concluído ::."));
+    EXPECT_EQ(messages_.messages()[0].text, QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"));
+    EXPECT_EQ(opener.opened(), std::vector<QString>{path});
+
+    const auto sheets = readXlsx(path);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("Relatório"));
+    EXPECT_TRUE(sheets[1].cells.empty());
+    const auto& s = sheets[0];
+    const QStringList header{"nome", "valor", "qtd", "dia", "momento", "codigo", "formula", "chave", "id_longo", "taxa", "ativo"};
+    for (int c = 0; c < header.size(); ++c) {
+        ASSERT_TRUE(s.at(0, c)) << c;
+        EXPECT_EQ(s.at(0, c)->text, header[c]);
+    }
+    EXPECT_EQ(s.at(1, 0)->text, QStringLiteral("Ana"));
+    EXPECT_TRUE(s.at(1, 1)->isNumber());
+    EXPECT_DOUBLE_EQ(s.at(1, 1)->number, 1234.5);
+    EXPECT_DOUBLE_EQ(s.at(1, 2)->number, 42);
+    EXPECT_DOUBLE_EQ(s.at(1, 3)->number, 45352);
+    EXPECT_EQ(s.at(1, 3)->numberFormat, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_DOUBLE_EQ(s.at(1, 4)->number, 45352 + 12.5 / 24);
+    EXPECT_EQ(s.at(1, 4)->numberFormat, QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+    EXPECT_TRUE(s.at(1, 5)->isText());
+    EXPECT_EQ(s.at(1, 5)->text, QStringLiteral("00123"));
+    EXPECT_TRUE(s.at(1, 6)->isText());
+    EXPECT_FALSE(s.at(1, 6)->formula);
+    EXPECT_EQ(s.at(1, 6)->text, QStringLiteral("=1+1"));
+    EXPECT_TRUE(s.at(1, 7)->isText());
+    EXPECT_EQ(s.at(1, 7)->text, QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(s.at(1, 8)->text, QStringLiteral("1234567890123456789"));
+    EXPECT_DOUBLE_EQ(s.at(1, 9)->number, 0.1);
+    EXPECT_EQ(s.at(1, 10)->text, QStringLiteral("True"));
+    for (int c = 0; c < header.size(); ++c) EXPECT_EQ(s.at(2, c), nullptr) << "null in column " << c;
+    EXPECT_EQ(s.rowCount(), 2); // the row of nulls holds no cell at all
+}
+
+// Each export through the same window appends one more empty sheet; the file is
+// replaced without a question; "No" opens nothing. No rows: the header alone.
+TEST_F(ExportTest, Excel2AgainReplacesTheFileAndAppendsASheet)
+{
+    const QString path = work(QStringLiteral("de-novo.xlsx"));
+    forms::SpreadsheetOpenRecorder opener;
+    TF_Print_Form5 form;
+    messages_.queueAnswer(ui::MessageButton::No);
+    form.exportar_excel2(*open(kLinhas), path);
+    messages_.queueAnswer(ui::MessageButton::No);
+    form.exportar_excel2(*open(QStringLiteral("select 1 as um where false")), path);
+
+    EXPECT_TRUE(opener.opened().empty());
+    ASSERT_EQ(messages_.messages().size(), 2u); // the two questions, no overwrite question
+    const auto sheets = readXlsx(path);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("Relatório"));
+    EXPECT_EQ(sheets[0].rowCount(), 1);
+    EXPECT_EQ(sheets[0].at(0, 0)->text, QStringLiteral("um"));
+}
+
+// A folder that cannot be written: the message says why, the old file stays, nothing
+// is raised. And an opener that fails gives the warning.
+TEST_F(ExportTest, Excel2FailureIsAMessageAndTheOldFileStays)
+{
+    QTemporaryDir mountPoint;
+    const QByteArray where = QFile::encodeName(mountPoint.path());
+    if (geteuid() != 0 || ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a filesystem here";
+    const QString path = mountPoint.filePath(QStringLiteral("velho.xlsx"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("planilha anterior");
+    }
+    ASSERT_EQ(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+    TF_Print_Form5 form;
+    EXPECT_NO_THROW(form.exportar_excel2(*open(kLinhas), path));
+    ::umount(where.constData());
+
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    const ui::Message& m = messages_.messages()[0];
+    EXPECT_EQ(m.kind, ui::MessageKind::Information);
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral(
+        "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.")));
+    EXPECT_TRUE(m.text.contains(QStringLiteral("sem permissão"))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(path)) << m.text.toStdString();
+}
+
+TEST_F(ExportTest, NoApplicationToOpenTheSpreadsheetIsAWarning)
+{
+    forms::SpreadsheetOpenRecorder opener(false);
+    TF_Print_Form5 form;
+    form.exportar_excel2(*open(kLinhas), work(QStringLiteral("sem-aplicativo.xlsx")));
+    ASSERT_EQ(messages_.messages().size(), 2u);
+    const ui::Message& m = messages_.messages()[1];
+    EXPECT_EQ(m.kind, ui::MessageKind::Warning);
+    EXPECT_EQ(m.title, QStringLiteral(".:: Advertência ::."));
+    EXPECT_EQ(m.text, QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum "
+                                     "destes softwares estão instalado!"));
+}
+
+// exportar_excel: the first K fields, typed by their text, columns widened; an
+// existing file only after "Yes".
+TEST_F(ExportTest, ExcelTypesByTextAndWidensColumns)
+{
+    const QString path = work(QStringLiteral("excel.xlsx"));
+    TF_Print_Form5 form;
+    const auto q = open(QStringLiteral("select '00123'::text as codigo, date '2024-03-01' as dia, "
+                                       "'Transportes Reunidos'::text as cliente_do_frete, 1.5 as a, 2 as b "
+                                       "union all select null, null, 'x', 1, 2"));
+    form.exportar_excel(*q, path, 3);
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].text, QStringLiteral("Relatório exportado com sucesso"));
+    auto sheets = readXlsx(path);
+    ASSERT_EQ(sheets.size(), 1u);
+    const auto& s = sheets[0];
+    EXPECT_EQ(s.at(0, 2)->text, QStringLiteral("cliente_do_frete"));
+    EXPECT_EQ(s.at(0, 3), nullptr); // only 3 columns
+    EXPECT_TRUE(s.at(1, 0)->isNumber());
+    EXPECT_DOUBLE_EQ(s.at(1, 0)->number, 123);
+    EXPECT_DOUBLE_EQ(s.at(1, 1)->number, 45352);
+    EXPECT_EQ(s.at(1, 2)->text, QStringLiteral("Transportes Reunidos"));
+    EXPECT_EQ(s.at(2, 0), nullptr);
+    EXPECT_EQ(s.widths.count(0), 0u);                        // "00123" fits the default width
+    EXPECT_NEAR(s.widths.at(1), 10 + 10, 1);                 // "01/03/2024" + 10
+    EXPECT_NEAR(s.widths.at(2), 20 + 10, 1);                 // "Transportes Reunidos" + 10
+
+    // "No" to the overwrite question: nothing written, nothing said.
+    const QByteArray before = contentOf(path);
+    messages_.clear();
+    messages_.queueAnswer(ui::MessageButton::No);
+    form.exportar_excel(*open(QStringLiteral("select 1 as um")), path, 0);
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, ui::MessageKind::Warning);
+    EXPECT_EQ(messages_.messages()[0].text,
+              QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"));
+    EXPECT_EQ(contentOf(path), before);
+
+    // No rows: an empty worksheet, and still success.
+    messages_.clear();
+    form.exportar_excel(*open(QStringLiteral("select 1 as um where false")), path, 0);
+    sheets = readXlsx(path);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_TRUE(sheets[0].cells.empty());
+    EXPECT_EQ(messages_.messages().back().text, QStringLiteral("Relatório exportado com sucesso"));
+}
+
+std::unique_ptr<report::Report> reportWithTitle(const QString& text)
+{
+    auto r = std::make_unique<report::Report>();
+    r->name = QStringLiteral("teste");
+    r->title.define(10, {{report::Label(text), nullptr, report::Arial(12), report::Align::Left, 10, 0, 120}});
+    return r;
+}
+
+TEST_F(ExportTest, PdfAsksBeforeReplacingAndSaysWhenDone)
+{
+    const QString path = work(QStringLiteral("relatorio.pdf"));
+    TF_Print_Form5 form;
+    auto r = reportWithTitle(QStringLiteral("Faturamento exportado"));
+    form.exportar_pdf(*r, path);
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].text, QStringLiteral("Relatório exportado com sucesso"));
+    EXPECT_TRUE(testsupport::pdfPages(path).join(QString()).contains(QStringLiteral("Faturamento exportado")));
+
+    messages_.clear();
+    messages_.queueAnswer(ui::MessageButton::No);
+    form.exportar_pdf(*reportWithTitle(QStringLiteral("Outro")), path);
+    ASSERT_EQ(messages_.messages().size(), 1u); // the question only
+    EXPECT_TRUE(testsupport::pdfPages(path).join(QString()).contains(QStringLiteral("Faturamento exportado")));
+
+    messages_.clear();
+    form.exportar_pdf(*reportWithTitle(QStringLiteral("Outro")), path);
+    ASSERT_EQ(messages_.messages().size(), 2u);
+    EXPECT_TRUE(testsupport::pdfPages(path).join(QString()).contains(QStringLiteral("Outro")));
+}
+
+} // namespace
