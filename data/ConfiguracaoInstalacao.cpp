@@ -1,5 +1,7 @@
 #include "data/ConfiguracaoInstalacao.h"
 
+#include "errors/Mascara.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,20 @@ QString caminhoConfiguracaoInstalacao()
     return QStringLiteral("/etc/comissao/conexao.ini");
 }
 
+namespace {
+
+// Whether a password is written anywhere in the file: also inside ServerName's connection
+// string or URI, or in a key of no meaning to the library.
+bool contemSenha(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return true; // unreadable: the permission check decides
+    const QString texto = QString::fromUtf8(f.readAll());
+    return erros::removeSegredos(texto, {}) != texto;
+}
+
+} // namespace
+
 ConfiguracaoInstalacao lerConfiguracaoInstalacao()
 {
     ConfiguracaoInstalacao c;
@@ -35,7 +51,7 @@ ConfiguracaoInstalacao lerConfiguracaoInstalacao()
     c.rolePassword = ini.value(QStringLiteral("RolePassword")).toString();
     ini.endGroup();
 
-    if (!c.password.isEmpty() || !c.rolePassword.isEmpty()) {
+    if (!c.password.isEmpty() || !c.rolePassword.isEmpty() || contemSenha(path)) {
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) != 0 || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
             throw ConfiguracaoInseguraError(

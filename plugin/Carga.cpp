@@ -32,7 +32,7 @@ void protegido(const std::function<void()>& chamada)
     try {
         chamada();
     } catch (const std::exception& e) {
-        g_ultimoErro = e.what();
+        g_ultimoErro = semSegredos(e.what());
         if (g_ultimoErro.empty()) g_ultimoErro = "erro sem mensagem";
     } catch (...) {
         g_ultimoErro = "erro desconhecido";
@@ -44,6 +44,6 @@ const char* ultimoErro()
     return g_ultimoErro.c_str();
 }
 
-void registraErro(const std::string& mensagem) { g_ultimoErro = mensagem; }
+void registraErro(const std::string& mensagem) { g_ultimoErro = semSegredos(mensagem); }
 
 } // namespace plugin

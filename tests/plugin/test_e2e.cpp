@@ -131,4 +131,23 @@ TEST(LauncherE2E, RefusesClearlyWhatItCannotReach)
     EXPECT_TRUE(entry.err.contains(QStringLiteral("lacks an entry point"))) << entry.err.toStdString();
 }
 
+// libpq echoes pieces of a connection string it cannot read; the launcher's messages never
+// carry the password.
+TEST(LauncherE2E, ConnectionErrorsNeverShowThePassword)
+{
+    const char* const connections[] = {
+        "postgresql://app:SEKRET%zz123@localhost/erp",
+        "postgresql://app:SEKRET123@[::1/erp",
+        "postgresql://app:SEKRET123@localhost:porta/erp",
+        "host=localhost port=porta password=SEKRET123",
+        "host=localhost password='SEKRET 123' port=x",
+    };
+    for (const char* c : connections) {
+        const HostRun run = runHost({QStringLiteral("--connection"), QString::fromUtf8(c)});
+        EXPECT_EQ(run.status, 1) << c;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("comissao-host: cannot connect"))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("SEKRET"))) << run.err.toStdString();
+    }
+}
+
 } // namespace
