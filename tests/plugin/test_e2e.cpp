@@ -11,6 +11,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 namespace {
 
 using DBSyncFn = void (*)(void*, PGconn*, void*);
@@ -92,6 +94,46 @@ TEST(PluginE2E, AHostLoadsAttachesOpensAndReleases)
     PGresult* r = PQexec(host, "select 1");
     EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
     PQclear(r);
+    PQfinish(host);
+}
+
+// What ComissaoUltimoErro gives never holds a password the library knows of; a host
+// connection in another client encoding is refused naming it.
+TEST(PluginE2E, TheLastErrorHoldsNoPasswordAndNamesAForeignEncoding)
+{
+    PGconn* host = testsupport::connect(testsupport::database());
+    testsupport::exec(host, "insert into korva.korva_session(name, c_value, n_value) values "
+                            "('*BDE*LANGUAGE', '1', 1), ('*BDE*SERVER NAME', 'erp', 2), "
+                            "('*BDE*PASSWORD', 'HostPw5x', 3)");
+    {
+        Plugin p;
+        ASSERT_NE(p.handle, nullptr) << dlerror();
+        auto dbsync = p.entry<DBSyncFn>("DBSync");
+        auto libexit = p.entry<VoidFn>("LibExit");
+        auto lastError = p.entry<ErrorFn>("ComissaoUltimoErro");
+        using PdfFn = int (*)(int, const char* const*, int*);
+        auto pdf = p.entry<PdfFn>("ComissaoGerarPdf");
+        ASSERT_TRUE(dbsync && libexit && lastError && pdf);
+
+        ASSERT_EQ(PQsetClientEncoding(host, "LATIN1"), 0);
+        dbsync(nullptr, host, nullptr);
+        EXPECT_NE(std::string(lastError()).find("LATIN1"), std::string::npos) << lastError();
+        ASSERT_EQ(PQsetClientEncoding(host, "UTF8"), 0);
+        // Refused before the session rows were read: they are still there.
+        dbsync(nullptr, host, nullptr);
+        ASSERT_STREQ(lastError(), "");
+
+        // The password echoed back by the option parser, as typed and percent-encoded.
+        for (const char* typed : {"HostPw5x", "Host%50w5x"}) {
+            const char* const options[] = {"--pdf", "x.pdf", "--from", typed, "--to", "31/03/2024"};
+            int pages = -1;
+            EXPECT_EQ(pdf(6, options, &pages), 2);
+            const std::string e = lastError();
+            EXPECT_NE(e.find("--from ******"), std::string::npos) << e;
+            EXPECT_EQ(e.find("w5x"), std::string::npos) << e;
+        }
+        libexit();
+    }
     PQfinish(host);
 }
 
