@@ -2,7 +2,10 @@
 
 #include <QRegularExpression>
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <vector>
 
@@ -40,44 +43,129 @@ const std::vector<QRegularExpression>& regras()
     return lista;
 }
 
-QString hex(uint valor, int digitos)
-{
-    return QStringLiteral("%1").arg(valor, digitos, 16, QLatin1Char('0'));
-}
+// The message as read with one kind of escape decoded, each character of it knowing the
+// stretch of the message it came from, so that a secret found in the decoded text is
+// removed from the message itself. Decoding is linear and never backtracks.
+struct Vista {
+    QString texto;
+    QList<qsizetype> inicio; // where each character's stretch starts in the message
+    QList<qsizetype> fim;    // and where it ends
 
-// The ways one character of a secret may be written in a message.
-QString formasDoCaractere(char32_t c)
-{
-    const QString texto = QString::fromUcs4(&c, 1);
-    QStringList formas;
-    formas << QRegularExpression::escape(texto);
-    formas << QStringLiteral(R"(\\)") + QRegularExpression::escape(texto);
-    if (c == U'\'') formas << QStringLiteral("''");
-    if (c == U'"') formas << QStringLiteral("\"\"");
-    if (c == U' ') formas << QStringLiteral(R"(\+)");
-    QString porcento;
-    for (const char byte : texto.toUtf8())
-        porcento += QStringLiteral("%(?i:") + hex(static_cast<unsigned char>(byte), 2) + QLatin1Char(')');
-    formas << porcento;
-    QString json;
-    for (const QChar u : texto) json += QStringLiteral(R"(\\u(?i:)") + hex(u.unicode(), 4) + QLatin1Char(')');
-    formas << json;
-    return QStringLiteral("(?:") + formas.join(QLatin1Char('|')) + QLatin1Char(')');
-}
-
-// One pattern that finds any of the secrets in any of its forms. Secrets are tried
-// longest first, so one that holds another goes whole.
-QRegularExpression padraoDosSegredos(QStringList segredos)
-{
-    std::sort(segredos.begin(), segredos.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    QStringList alternativas;
-    for (const QString& s : segredos) {
-        QString padrao;
-        for (const uint c : s.toUcs4()) padrao += formasDoCaractere(static_cast<char32_t>(c));
-        alternativas << padrao;
+    void poe(const QString& pedaco, qsizetype de, qsizetype ate)
+    {
+        for (const QChar c : pedaco) {
+            texto += c;
+            inicio << de;
+            fim << ate;
+        }
     }
-    // Letter case matters for the secret itself, not for the hex digits (inline (?i:)).
-    return QRegularExpression(alternativas.join(QLatin1Char('|')), QRegularExpression::UseUnicodePropertiesOption);
+};
+
+int valorHex(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
+// %XX (either case; a run of them read as UTF-8) and "+" for a blank, as URIs and forms write.
+Vista porcento(const QString& m)
+{
+    Vista v;
+    qsizetype i = 0;
+    while (i < m.size()) {
+        if (m[i] == u'%' && i + 2 < m.size() && valorHex(m[i + 1]) >= 0 && valorHex(m[i + 2]) >= 0) {
+            const qsizetype de = i;
+            QByteArray bytes;
+            while (i + 2 < m.size() && m[i] == u'%' && valorHex(m[i + 1]) >= 0 && valorHex(m[i + 2]) >= 0) {
+                bytes += static_cast<char>(valorHex(m[i + 1]) * 16 + valorHex(m[i + 2]));
+                i += 3;
+            }
+            v.poe(QString::fromUtf8(bytes), de, i);
+        } else {
+            v.poe(m[i] == u'+' ? QStringLiteral(" ") : QString(m[i]), i, i + 1);
+            ++i;
+        }
+    }
+    return v;
+}
+
+// \c for any character c, and \uXXXX (JSON), as escaped strings write.
+Vista barra(const QString& m)
+{
+    Vista v;
+    qsizetype i = 0;
+    while (i < m.size()) {
+        if (m[i] == u'\\' && i + 5 < m.size() && m[i + 1] == u'u' && valorHex(m[i + 2]) >= 0
+            && valorHex(m[i + 3]) >= 0 && valorHex(m[i + 4]) >= 0 && valorHex(m[i + 5]) >= 0) {
+            const char16_t u = static_cast<char16_t>(valorHex(m[i + 2]) << 12 | valorHex(m[i + 3]) << 8
+                                                     | valorHex(m[i + 4]) << 4 | valorHex(m[i + 5]));
+            v.poe(QString(QChar(u)), i, i + 6);
+            i += 6;
+        } else if (m[i] == u'\\' && i + 1 < m.size()) {
+            v.poe(QString(m[i + 1]), i, i + 2);
+            i += 2;
+        } else {
+            v.poe(QString(m[i]), i, i + 1);
+            ++i;
+        }
+    }
+    return v;
+}
+
+// '' and "" for one quote, as SQL and CSV write.
+Vista aspasDobradas(const QString& m)
+{
+    Vista v;
+    qsizetype i = 0;
+    while (i < m.size()) {
+        if ((m[i] == u'\'' || m[i] == u'"') && i + 1 < m.size() && m[i + 1] == m[i]) {
+            v.poe(QString(m[i]), i, i + 2);
+            i += 2;
+        } else {
+            v.poe(QString(m[i]), i, i + 1);
+            ++i;
+        }
+    }
+    return v;
+}
+
+// The stretches of the message that hold a secret, as written or in any of the views.
+QList<std::pair<qsizetype, qsizetype>> trechosDosSegredos(const QString& m, const QStringList& segredos)
+{
+    QList<std::pair<qsizetype, qsizetype>> trechos;
+    for (const QString& s : segredos)
+        for (qsizetype i = m.indexOf(s); i >= 0; i = m.indexOf(s, i + 1)) trechos.append({i, i + s.size()});
+    const bool escapes = m.contains(u'%') || m.contains(u'+') || m.contains(u'\\') || m.contains(QStringLiteral("''"))
+                         || m.contains(QStringLiteral("\"\""));
+    if (!escapes) return trechos;
+    for (const Vista& v : {porcento(m), barra(m), aspasDobradas(m)})
+        for (const QString& s : segredos)
+            for (qsizetype i = v.texto.indexOf(s); i >= 0; i = v.texto.indexOf(s, i + 1))
+                trechos.append({v.inicio[i], v.fim[i + s.size() - 1]});
+    return trechos;
+}
+
+// The message with the stretches (which may overlap) replaced by the mask.
+QString mascara(const QString& m, QList<std::pair<qsizetype, qsizetype>> trechos)
+{
+    if (trechos.isEmpty()) return m;
+    std::sort(trechos.begin(), trechos.end());
+    QString out;
+    qsizetype de = 0;
+    qsizetype i = 0;
+    while (i < trechos.size()) {
+        qsizetype ini = trechos[i].first;
+        qsizetype fim = trechos[i].second;
+        while (++i < trechos.size() && trechos[i].first < fim) fim = std::max(fim, trechos[i].second);
+        out += QStringView(m).mid(de, ini - de);
+        out += kSegredoOculto;
+        de = fim;
+    }
+    out += QStringView(m).mid(de);
+    return out;
 }
 
 // Where a message was cut (its end, "…", "..."), the start of a secret that stands right
@@ -133,15 +221,7 @@ QString removeSegredos(const QString& mensagem, const QStringList& segredos)
     conhecidos.removeAll(QString());
     conhecidos.removeDuplicates();
     if (!conhecidos.isEmpty()) {
-        const QRegularExpression padrao = padraoDosSegredos(conhecidos);
-        if (padrao.isValid()) {
-            texto = aplica(padrao, texto, QString());
-        } else {
-            // A pattern the engine refuses (absurdly long secrets): the plain forms at least.
-            std::sort(conhecidos.begin(), conhecidos.end(),
-                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
-            for (const QString& s : conhecidos) texto.replace(s, kSegredoOculto, Qt::CaseSensitive);
-        }
+        texto = mascara(texto, trechosDosSegredos(texto, conhecidos));
         texto = semInicioCortado(texto, conhecidos);
     }
     for (const QRegularExpression& r : regras()) texto = aplica(r, texto, QStringLiteral("valor"));

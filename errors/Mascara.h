@@ -11,9 +11,10 @@ namespace erros {
 inline const QString kSegredoOculto = QStringLiteral("******");
 
 // The message with every secret removed:
-//  - each known secret (exact letter case, anywhere, also inside a word), also written
-//    with any of its characters escaped as a URI (%2F, %c3%a9, "+" for a blank), with a
-//    backslash (\' \" \\ \ ), as a JSON \u escape or with a doubled quote ('' "");
+//  - each known secret (exact letter case, anywhere, also inside a word), also where the
+//    message writes it with escapes: URI percent-escapes (either case of hex digits, "+"
+//    for a blank), backslash escapes (\' \" \\ \ ) or JSON \uXXXX, doubled quotes ('' "").
+//    The message is decoded for the search, never matched with backtracking patterns;
 //  - the start of a known secret (3 characters or more) where a message was cut: at its
 //    end or before "…" or "...";
 //  - every value written as a password, in any letter case:

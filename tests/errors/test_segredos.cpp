@@ -68,6 +68,13 @@ TEST(RemoveSegredos, KnownSecretsAndPasswordValuesGo)
     for (const Case& c : cases)
         EXPECT_EQ(erros::removeSegredos(QString::fromUtf8(c.message), known), QString::fromUtf8(c.expected))
             << c.message;
+    // Escaped forms that a pattern matcher would take exponential time over (a fuzz finding):
+    // a secret of many backslashes written with each one escaped.
+    const QString barras = QString(30, u'\\') + QStringLiteral("n\"x");
+    QString escapado;
+    for (const QChar c : barras) escapado += (c == u'\\' || c == u'"' ? QStringLiteral("\\") : QString()) + c;
+    EXPECT_EQ(erros::removeSegredos(QStringLiteral("a ") + escapado + QStringLiteral(" b"), {barras}),
+              QStringLiteral("a ****** b"));
     // Without known secrets only the written values go; an empty secret removes nothing.
     EXPECT_EQ(erros::removeSegredos(QStringLiteral("x S3nh4Papel password=p"), {QString()}),
               QStringLiteral("x S3nh4Papel password=******"));
