@@ -92,8 +92,9 @@ Vista porcento(const QString& m)
     return v;
 }
 
-// \c for any character c, and \uXXXX (JSON), as escaped strings write.
-Vista barra(const QString& m)
+// \c for any character c, and \uXXXX (JSON), as escaped strings write; with `soU` only
+// the \uXXXX (a backslash before them may be a character of its own).
+Vista barra(const QString& m, bool soU)
 {
     Vista v;
     qsizetype i = 0;
@@ -104,7 +105,7 @@ Vista barra(const QString& m)
                                                      | valorHex(m[i + 4]) << 4 | valorHex(m[i + 5]));
             v.poe(QString(QChar(u)), i, i + 6);
             i += 6;
-        } else if (m[i] == u'\\' && i + 1 < m.size()) {
+        } else if (!soU && m[i] == u'\\' && i + 1 < m.size()) {
             v.poe(QString(m[i + 1]), i, i + 2);
             i += 2;
         } else {
@@ -141,7 +142,7 @@ QList<std::pair<qsizetype, qsizetype>> trechosDosSegredos(const QString& m, cons
     const bool escapes = m.contains(u'%') || m.contains(u'+') || m.contains(u'\\') || m.contains(QStringLiteral("''"))
                          || m.contains(QStringLiteral("\"\""));
     if (!escapes) return trechos;
-    for (const Vista& v : {porcento(m), barra(m), aspasDobradas(m)})
+    for (const Vista& v : {porcento(m), barra(m, false), barra(m, true), aspasDobradas(m)})
         for (const QString& s : segredos)
             for (qsizetype i = v.texto.indexOf(s); i >= 0; i = v.texto.indexOf(s, i + 1))
                 trechos.append({v.inicio[i], v.fim[i + s.size() - 1]});

@@ -75,6 +75,9 @@ TEST(RemoveSegredos, KnownSecretsAndPasswordValuesGo)
     for (const QChar c : barras) escapado += (c == u'\\' || c == u'"' ? QStringLiteral("\\") : QString()) + c;
     EXPECT_EQ(erros::removeSegredos(QStringLiteral("a ") + escapado + QStringLiteral(" b"), {barras}),
               QStringLiteral("a ****** b"));
+    // A JSON \u escape right after a backslash of the message (second fuzz finding).
+    EXPECT_EQ(erros::removeSegredos(QStringLiteral("\\\\u005c\\u005c%T"), {QStringLiteral("\\\\%T")}),
+              QStringLiteral("\\******"));
     // Without known secrets only the written values go; an empty secret removes nothing.
     EXPECT_EQ(erros::removeSegredos(QStringLiteral("x S3nh4Papel password=p"), {QString()}),
               QStringLiteral("x S3nh4Papel password=******"));
