@@ -43,24 +43,6 @@ const std::vector<QRegularExpression>& regras()
     return lista;
 }
 
-// The message as read with one kind of escape decoded, each character of it knowing the
-// stretch of the message it came from, so that a secret found in the decoded text is
-// removed from the message itself. Decoding is linear and never backtracks.
-struct Vista {
-    QString texto;
-    QList<qsizetype> inicio; // where each character's stretch starts in the message
-    QList<qsizetype> fim;    // and where it ends
-
-    void poe(const QString& pedaco, qsizetype de, qsizetype ate)
-    {
-        for (const QChar c : pedaco) {
-            texto += c;
-            inicio << de;
-            fim << ate;
-        }
-    }
-};
-
 int valorHex(QChar c)
 {
     const char16_t u = c.unicode();
@@ -70,82 +52,94 @@ int valorHex(QChar c)
     return -1;
 }
 
-// %XX (either case; a run of them read as UTF-8) and "+" for a blank, as URIs and forms write.
-Vista porcento(const QString& m)
+// One character of a secret and the ways a message may write it.
+struct Caractere {
+    QString texto;     // as it stands (one code point: one or two UTF-16 units)
+    QByteArray utf8;   // for %XX
+};
+
+// Where each way of writing the character at position p of the message ends; at most one
+// end per way: as it stands, after a backslash, a quote doubled, "+" for a blank, %XX for
+// each UTF-8 byte (either case), \uXXXX for each UTF-16 unit.
+void fins(const QString& m, qsizetype p, const Caractere& c, QList<qsizetype>& out)
 {
-    Vista v;
-    qsizetype i = 0;
-    while (i < m.size()) {
-        if (m[i] == u'%' && i + 2 < m.size() && valorHex(m[i + 1]) >= 0 && valorHex(m[i + 2]) >= 0) {
-            const qsizetype de = i;
-            QByteArray bytes;
-            while (i + 2 < m.size() && m[i] == u'%' && valorHex(m[i + 1]) >= 0 && valorHex(m[i + 2]) >= 0) {
-                bytes += static_cast<char>(valorHex(m[i + 1]) * 16 + valorHex(m[i + 2]));
-                i += 3;
-            }
-            v.poe(QString::fromUtf8(bytes), de, i);
-        } else {
-            v.poe(m[i] == u'+' ? QStringLiteral(" ") : QString(m[i]), i, i + 1);
-            ++i;
+    const QStringView v(m);
+    const qsizetype n = c.texto.size();
+    if (v.mid(p, n) == c.texto) out << p + n;
+    if (p < m.size() && m[p] == u'\\' && v.mid(p + 1, n) == c.texto) out << p + 1 + n;
+    if (n == 1 && (c.texto[0] == u'\'' || c.texto[0] == u'"') && p + 1 < m.size() && m[p] == c.texto[0]
+        && m[p + 1] == c.texto[0])
+        out << p + 2;
+    if (n == 1 && c.texto[0] == u' ' && p < m.size() && m[p] == u'+') out << p + 1;
+    qsizetype q = p;
+    bool ok = true;
+    for (const char b : c.utf8) {
+        if (q + 2 >= m.size() || m[q] != u'%' || valorHex(m[q + 1]) * 16 + valorHex(m[q + 2]) != static_cast<unsigned char>(b)
+            || valorHex(m[q + 1]) < 0 || valorHex(m[q + 2]) < 0) {
+            ok = false;
+            break;
         }
+        q += 3;
     }
-    return v;
+    if (ok) out << q;
+    q = p;
+    ok = true;
+    for (const QChar u : c.texto) {
+        if (q + 5 >= m.size() || m[q] != u'\\' || m[q + 1] != u'u') {
+            ok = false;
+            break;
+        }
+        int valor = 0;
+        for (int k = 2; k < 6; ++k) {
+            const int h = valorHex(m[q + k]);
+            if (h < 0) { ok = false; break; }
+            valor = valor * 16 + h;
+        }
+        if (!ok || valor != u.unicode()) { ok = false; break; }
+        q += 6;
+    }
+    if (ok) out << q;
 }
 
-// \c for any character c, and \uXXXX (JSON), as escaped strings write; with `soU` only
-// the \uXXXX (a backslash before them may be a character of its own).
-Vista barra(const QString& m, bool soU)
+// The end of the longest writing of the secret that starts at p, or -1. Every character
+// may be written its own way; the positions reachable after each character are kept as a
+// set, so the search is linear in the secret's length and never backtracks.
+qsizetype casaEm(const QString& m, qsizetype p, const QList<Caractere>& segredo)
 {
-    Vista v;
-    qsizetype i = 0;
-    while (i < m.size()) {
-        if (m[i] == u'\\' && i + 5 < m.size() && m[i + 1] == u'u' && valorHex(m[i + 2]) >= 0
-            && valorHex(m[i + 3]) >= 0 && valorHex(m[i + 4]) >= 0 && valorHex(m[i + 5]) >= 0) {
-            const char16_t u = static_cast<char16_t>(valorHex(m[i + 2]) << 12 | valorHex(m[i + 3]) << 8
-                                                     | valorHex(m[i + 4]) << 4 | valorHex(m[i + 5]));
-            v.poe(QString(QChar(u)), i, i + 6);
-            i += 6;
-        } else if (!soU && m[i] == u'\\' && i + 1 < m.size()) {
-            v.poe(QString(m[i + 1]), i, i + 2);
-            i += 2;
-        } else {
-            v.poe(QString(m[i]), i, i + 1);
-            ++i;
-        }
+    QList<qsizetype> atuais{p};
+    QList<qsizetype> proximos;
+    for (const Caractere& c : segredo) {
+        proximos.clear();
+        for (const qsizetype a : atuais) fins(m, a, c, proximos);
+        if (proximos.isEmpty()) return -1;
+        std::sort(proximos.begin(), proximos.end());
+        proximos.erase(std::unique(proximos.begin(), proximos.end()), proximos.end());
+        std::swap(atuais, proximos);
     }
-    return v;
+    return atuais.last();
 }
 
-// '' and "" for one quote, as SQL and CSV write.
-Vista aspasDobradas(const QString& m)
-{
-    Vista v;
-    qsizetype i = 0;
-    while (i < m.size()) {
-        if ((m[i] == u'\'' || m[i] == u'"') && i + 1 < m.size() && m[i + 1] == m[i]) {
-            v.poe(QString(m[i]), i, i + 2);
-            i += 2;
-        } else {
-            v.poe(QString(m[i]), i, i + 1);
-            ++i;
-        }
-    }
-    return v;
-}
-
-// The stretches of the message that hold a secret, as written or in any of the views.
+// The stretches of the message that hold a secret, written as it stands or with any of
+// its characters escaped.
 QList<std::pair<qsizetype, qsizetype>> trechosDosSegredos(const QString& m, const QStringList& segredos)
 {
     QList<std::pair<qsizetype, qsizetype>> trechos;
-    for (const QString& s : segredos)
-        for (qsizetype i = m.indexOf(s); i >= 0; i = m.indexOf(s, i + 1)) trechos.append({i, i + s.size()});
-    const bool escapes = m.contains(u'%') || m.contains(u'+') || m.contains(u'\\') || m.contains(QStringLiteral("''"))
-                         || m.contains(QStringLiteral("\"\""));
-    if (!escapes) return trechos;
-    for (const Vista& v : {porcento(m), barra(m, false), barra(m, true), aspasDobradas(m)})
-        for (const QString& s : segredos)
-            for (qsizetype i = v.texto.indexOf(s); i >= 0; i = v.texto.indexOf(s, i + 1))
-                trechos.append({v.inicio[i], v.fim[i + s.size() - 1]});
+    for (const QString& s : segredos) {
+        QList<Caractere> cs;
+        for (const uint cp : s.toUcs4()) {
+            const char32_t c = cp;
+            const QString t = QString::fromUcs4(&c, 1);
+            cs.append({t, t.toUtf8()});
+        }
+        if (cs.isEmpty()) continue;
+        for (qsizetype p = 0; p < m.size(); ++p) {
+            const qsizetype fim = casaEm(m, p, cs);
+            if (fim > p) {
+                trechos.append({p, fim});
+                p = fim - 1;
+            }
+        }
+    }
     return trechos;
 }
 

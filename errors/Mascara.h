@@ -14,7 +14,8 @@ inline const QString kSegredoOculto = QStringLiteral("******");
 //  - each known secret (exact letter case, anywhere, also inside a word), also where the
 //    message writes it with escapes: URI percent-escapes (either case of hex digits, "+"
 //    for a blank), backslash escapes (\' \" \\ \ ) or JSON \uXXXX, doubled quotes ('' "").
-//    The message is decoded for the search, never matched with backtracking patterns;
+//    each character written its own way; found by a set-of-positions search that never
+//    backtracks (linear in the secret's length at each position of the message);
 //  - the start of a known secret (3 characters or more) where a message was cut: at its
 //    end or before "…" or "...";
 //  - every value written as a password, in any letter case:

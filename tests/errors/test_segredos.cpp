@@ -78,6 +78,9 @@ TEST(RemoveSegredos, KnownSecretsAndPasswordValuesGo)
     // A JSON \u escape right after a backslash of the message (second fuzz finding).
     EXPECT_EQ(erros::removeSegredos(QStringLiteral("\\\\u005c\\u005c%T"), {QStringLiteral("\\\\%T")}),
               QStringLiteral("\\******"));
+    // A "%" of the message just before a percent-encoded secret (third fuzz finding).
+    EXPECT_EQ(erros::removeSegredos(QStringLiteral("3%aED0%25c%00"), {QStringLiteral("ED0%c") + QChar(0)}),
+              QStringLiteral("3%a******"));
     // Without known secrets only the written values go; an empty secret removes nothing.
     EXPECT_EQ(erros::removeSegredos(QStringLiteral("x S3nh4Papel password=p"), {QString()}),
               QStringLiteral("x S3nh4Papel password=******"));
