@@ -1,5 +1,7 @@
 #include "data/ConfiguracaoInstalacao.h"
 
+#include "errors/Mascara.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,26 @@ QString caminhoConfiguracaoInstalacao()
     if (QFileInfo::exists(user)) return user;
     return QStringLiteral("/etc/comissao/conexao.ini");
 }
+
+namespace {
+
+// Whether a password is written anywhere in the file: also inside ServerName's connection
+// string or URI, or in a key of no meaning to the library; in the text as it stands and
+// in every value as read (escapes decoded).
+bool contemSenha(const QString& path, const QSettings& ini)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return true; // unreadable: the permission check decides
+    const QString texto = QString::fromUtf8(f.readAll());
+    if (erros::removeSegredos(texto, {}) != texto) return true;
+    for (const QString& key : ini.allKeys()) {
+        const QString linha = key + QLatin1Char('=') + ini.value(key).toStringList().join(QLatin1Char(','));
+        if (erros::removeSegredos(linha, {}) != linha) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 ConfiguracaoInstalacao lerConfiguracaoInstalacao()
 {
@@ -43,7 +65,7 @@ ConfiguracaoInstalacao lerConfiguracaoInstalacao()
     c.rolePassword = ini.value(QStringLiteral("RolePassword")).toString();
     ini.endGroup();
 
-    if (!c.password.isEmpty() || !c.rolePassword.isEmpty()) {
+    if (!c.password.isEmpty() || !c.rolePassword.isEmpty() || contemSenha(path, ini)) {
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) != 0 || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
             throw ConfiguracaoInseguraError(

@@ -13,7 +13,8 @@
 //   Password=...
 //   RolePassword=...
 //
-// A file that holds a password must be readable by its owner only.
+// A file that holds a password anywhere (also inside ServerName) must be readable by its
+// owner only.
 struct ConfiguracaoInstalacao {
     QString path;          // the file read, empty when none was found
     QString serverName;
@@ -32,5 +33,5 @@ public:
 QString caminhoConfiguracaoInstalacao();
 
 // Reads the settings; a missing file gives empty settings. Throws ConfiguracaoInseguraError
-// when the file holds a password and its group or others have any access to it.
+// when the file holds a password (in any key) and its group or others have any access to it.
 ConfiguracaoInstalacao lerConfiguracaoInstalacao();

@@ -4,73 +4,29 @@
 #include "data/RotinasBanco.h"
 #include "platform/db/Database.h"
 
-#include <QRegularExpression>
-
-#include <algorithm>
-
 #include <libpq-fe.h>
+
+#include <cstring>
 
 namespace erros {
 
 namespace {
 
-// A value written as a password: the expression's group "valor" is replaced.
-struct Regra {
-    QRegularExpression padrao;
-};
-
-const std::vector<Regra>& regras()
+// The password written inside a connection string or URI, if any.
+QString senhaDaConexao(const QString& conexao)
 {
-    static const QRegularExpression::PatternOptions ci = QRegularExpression::CaseInsensitiveOption;
-    static const QString quoted = QStringLiteral(R"('(?:[^'\\]|\\.|'')*'|"[^"]*")");
-    static const std::vector<Regra> list = {
-        // password=VALUE, pwd: VALUE, senha = 'VALUE' (connection strings, settings); also
-        // inside longer keys (PGPASSWORD=, db_password:)
-        {QRegularExpression(QStringLiteral(R"((?:password|passwd|pwd|senha)\s*[=:]\s*(?<valor>%1|[^\s;&]+))")
-                                .arg(quoted),
-                            ci)},
-        // PASSWORD 'VALUE' (a literal after the keyword in SQL)
-        {QRegularExpression(QStringLiteral(R"(\b(?:password|senha)\s+(?<valor>%1))").arg(quoted), ci)},
-        // IDENTIFIED BY VALUE
-        {QRegularExpression(QStringLiteral(R"(\bidentified\s+by\s+(?<valor>%1|[^\s;]+))").arg(quoted), ci)},
-        // scheme://user:VALUE@host
-        {QRegularExpression(QStringLiteral(R"([a-z][a-z0-9+.-]*://[^\s:/@]*:(?<valor>[^\s@/]*)@)"), ci)},
-    };
-    return list;
-}
-
-QString aplica(const QRegularExpression& padrao, const QString& texto)
-{
-    QString out;
-    qsizetype from = 0;
-    auto it = padrao.globalMatch(texto);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const qsizetype start = m.capturedStart(QStringLiteral("valor"));
-        const qsizetype end = m.capturedEnd(QStringLiteral("valor"));
-        if (start < 0 || start == end) continue;
-        out += QStringView(texto).mid(from, start - from);
-        out += kSegredoOculto;
-        from = end;
-    }
-    out += QStringView(texto).mid(from);
-    return out;
+    if (conexao.isEmpty()) return {};
+    char* erro = nullptr;
+    PQconninfoOption* opcoes = PQconninfoParse(conexao.toUtf8().constData(), &erro);
+    PQfreemem(erro);
+    QString senha;
+    for (PQconninfoOption* o = opcoes; o && o->keyword; ++o)
+        if (std::strcmp(o->keyword, "password") == 0 && o->val) senha = QString::fromUtf8(o->val);
+    PQconninfoFree(opcoes);
+    return senha;
 }
 
 } // namespace
-
-QString removeSegredos(const QString& mensagem, const QStringList& segredos)
-{
-    QString texto = mensagem;
-    // Longest first, so that a secret that holds another goes whole.
-    QStringList conhecidos = segredos;
-    conhecidos.removeAll(QString());
-    std::sort(conhecidos.begin(), conhecidos.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& s : conhecidos) texto.replace(s, kSegredoOculto, Qt::CaseSensitive);
-    for (const Regra& r : regras()) texto = aplica(r.padrao, texto);
-    return texto;
-}
 
 QStringList segredosConhecidos()
 {
@@ -87,13 +43,18 @@ QStringList segredosConhecidos()
     }
     try {
         const ConfiguracaoInstalacao cfg = lerConfiguracaoInstalacao();
-        s << cfg.password << cfg.rolePassword;
+        s << cfg.password << cfg.rolePassword << senhaDaConexao(cfg.serverName);
     } catch (...) {
         // Settings that cannot be read were never used for a connection either.
     }
     s.removeAll(QString());
     s.removeDuplicates();
     return s;
+}
+
+QString semSegredos(const QString& mensagem)
+{
+    return removeSegredos(mensagem, segredosConhecidos());
 }
 
 } // namespace erros

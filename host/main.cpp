@@ -2,6 +2,16 @@
 // connects with libpq, writes the host's session rows, loads the library, calls DBSync,
 // the report entry point and LibExit, and unloads it. With --pdf it writes the report to
 // a PDF file through the batch entry point instead of opening the window.
+//
+// Every message it prints goes through the masking routine first: libpq echoes parts of
+// the connection string (a bad percent-escape, a malformed host), which may hold the
+// password.
+#include "errors/Mascara.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QUrl>
+
 #include <libpq-fe.h>
 
 #include <dlfcn.h>
@@ -10,8 +20,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,6 +47,92 @@ struct Options {
     std::vector<std::string> report;
     std::string pdf;
     std::string xlsx;
+    // Batch run: seconds after which the running statement is cancelled.
+    int timeout = 1800;
+};
+
+// The passwords this run knows of: the connection string's (as libpq reads it, and as
+// typed inside a URI, raw and decoded, also when libpq cannot read it), PGPASSWORD's and
+// the open connection's.
+QStringList g_secrets;
+
+void learnSecrets(const std::string& conninfo)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    PQfreemem(error);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (std::strcmp(o->keyword, "password") == 0 && o->val) g_secrets << QString::fromUtf8(o->val);
+    PQconninfoFree(options);
+    static const QRegularExpression uri(QStringLiteral(R"(://[^\s:/@]*:([^@]*)@)"));
+    const QString text = QString::fromUtf8(conninfo.c_str());
+    for (auto it = uri.globalMatch(text); it.hasNext();) {
+        const QString raw = it.next().captured(1);
+        g_secrets << raw << QUrl::fromPercentEncoding(raw.toUtf8());
+    }
+    if (const char* env = std::getenv("PGPASSWORD")) g_secrets << QString::fromUtf8(env);
+    g_secrets.removeAll(QString());
+}
+
+// A message as it may be printed: no password in it.
+std::string masked(const std::string& message)
+{
+    return erros::removeSegredos(QString::fromUtf8(message.c_str()), g_secrets).toStdString();
+}
+
+// One line on the standard error, "comissao-host: " first, masked.
+void say(const std::string& message)
+{
+    std::string line = masked(message);
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    std::fprintf(stderr, "comissao-host: %s\n", line.c_str());
+}
+
+// Cancels the connection's running statement once the time is up, and again every second
+// while the run goes on (a later statement of the same run).
+class Watchdog {
+public:
+    Watchdog(PGconn* conn, int seconds) : cancel_(PQgetCancel(conn)), seconds_(seconds)
+    {
+        if (cancel_ && seconds_ > 0) thread_ = std::thread([this] { run(); });
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        if (cancel_) PQfreeCancel(cancel_);
+    }
+    bool fired() const
+    {
+        std::lock_guard lock(mutex_);
+        return fired_;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds_);
+        while (!done_) {
+            if (wake_.wait_until(lock, deadline, [this] { return done_; })) break;
+            fired_ = true;
+            char error[256];
+            PQcancel(cancel_, error, sizeof error);
+            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        }
+    }
+
+    PGcancel* cancel_;
+    int seconds_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    bool fired_ = false;
+    std::thread thread_;
 };
 
 // Exit status of bad arguments (a batch run also ends with 3 when there is nothing to
@@ -61,7 +162,8 @@ void usage(const char* argv0)
                  "  --synthetic                 one line per driver instead of one per CT-e\n"
                  "  --driver-per-page           every driver on a new page (analytic only)\n"
                  "  --bonus                     also the drivers' bonus report (trip basis, return date),\n"
-                 "                              after the commission report in the same file\n",
+                 "                              after the commission report in the same file\n"
+                 "  --timeout SECONDS           cancel the run after this time, exit status 1 (default 1800)\n",
                  argv0, argv0);
 }
 
@@ -78,7 +180,7 @@ bool exec(PGconn* c, const char* sql, int n, const char* const* values)
 {
     PGresult* r = PQexecParams(c, sql, n, nullptr, values, nullptr, nullptr, 0);
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok) std::fprintf(stderr, "comissao-host: %s", PQresultErrorMessage(r));
+    if (!ok) say(PQresultErrorMessage(r));
     PQclear(r);
     return ok;
 }
@@ -130,6 +232,17 @@ int main(int argc, char** argv)
         else if (a == "--modeless") o.modeless = true;
         else if (a == "--language") o.language = std::atoi(next());
         else if (a == "--times") o.times = std::max(1, std::atoi(next()));
+        else if (a == "--timeout") {
+            const std::string v = next();
+            char* end = nullptr;
+            const long seconds = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || seconds < 1 || seconds > 86400 * 7) {
+                say("--timeout is a number of seconds from 1 to 604800, not " + erros::cortaEco(QString::fromStdString(v)).toStdString());
+                usage(argv[0]);
+                return kBadArguments;
+            }
+            o.timeout = static_cast<int>(seconds);
+        }
         else if (a == "--help" || a == "-h") { usage(argv[0]); return 0; }
         else if (a.rfind("--", 0) == 0) {
             // A report option: kept with its value, if it takes one, for the plug-in.
@@ -147,17 +260,27 @@ int main(int argc, char** argv)
         return kBadArguments;
     }
 
-    PGconn* conn = PQconnectdb(o.conninfo.c_str());
+    learnSecrets(o.conninfo);
+    // TCP keepalives, so that a server or network that vanishes ends the run instead of
+    // leaving it waiting; the connection string may set other values.
+    const char* keys[] = {"keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count", "dbname", nullptr};
+    const char* values[] = {"1", "60", "10", "6", o.conninfo.c_str(), nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 1);
+    if (const char* p = PQpass(conn); p && *p) g_secrets << QString::fromUtf8(p);
     if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "comissao-host: cannot connect to the database: %s", PQerrorMessage(conn));
+        say(std::string("cannot connect to the database: ") + PQerrorMessage(conn));
         PQfinish(conn);
         return 1;
     }
     if (!writeSession(conn, o)) { PQfinish(conn); return 1; }
 
+    // A batch run shows no window, not even an error box that would wait for a click at a
+    // scheduled run: the plug-in's application then runs without a screen, and its
+    // messages come back through ComissaoUltimoErro and the standard error.
+    if (batch) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     void* lib = dlopen(o.plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
-        std::fprintf(stderr, "comissao-host: cannot load the plug-in: %s\n", dlerror());
+        say(std::string("cannot load the plug-in: ") + dlerror());
         PQfinish(conn);
         return 1;
     }
@@ -168,8 +291,7 @@ int main(int argc, char** argv)
     auto events = reinterpret_cast<VoidFn>(dlsym(lib, "ComissaoExecutarEventos"));
     auto pdf = reinterpret_cast<PdfFn>(dlsym(lib, "ComissaoGerarPdf"));
     if (!dbsync || !report || !libexit) {
-        std::fprintf(stderr, "comissao-host: the plug-in lacks an entry point (DBSync, "
-                             "Ex_F_RFaturamentoLiquidoComissaoMotorista, LibExit)\n");
+        say("the plug-in lacks an entry point (DBSync, Ex_F_RFaturamentoLiquidoComissaoMotorista, LibExit)");
         dlclose(lib);
         PQfinish(conn);
         return 1;
@@ -178,17 +300,29 @@ int main(int argc, char** argv)
     auto failed = [&](const char* what) {
         const char* e = lastError ? lastError() : "";
         if (e && *e) {
-            std::fprintf(stderr, "comissao-host: %s: %s\n", what, e);
+            say(std::string(what) + ": " + e);
             status = 1;
             return true;
         }
         return false;
     };
 
+    // A batch run has a time limit: DBSync's statements and the report's alike.
+    std::optional<Watchdog> watchdog;
+    if (batch) watchdog.emplace(conn, o.timeout);
+    auto timedOut = [&] { return watchdog && watchdog->fired(); };
+    auto sayTimeout = [&] {
+        say("the run took longer than --timeout " + std::to_string(o.timeout)
+            + " seconds and was cancelled; no file was written");
+        status = 1;
+    };
+
     dbsync(nullptr, conn, nullptr);
-    if (batch && !failed("DBSync")) {
+    if (batch && timedOut() && lastError && *lastError()) {
+        sayTimeout();
+    } else if (batch && !failed("DBSync")) {
         if (!pdf) {
-            std::fprintf(stderr, "comissao-host: the plug-in lacks the entry point ComissaoGerarPdf\n");
+            say("the plug-in lacks the entry point ComissaoGerarPdf");
             status = 1;
         } else {
             std::vector<const char*> args;
@@ -196,8 +330,11 @@ int main(int argc, char** argv)
             int pages = 0;
             // The window's messages (no data, a rejected code) reach stderr from the plug-in.
             status = pdf(static_cast<int>(args.size()), args.data(), &pages);
+            const bool late = timedOut();
+            watchdog.reset();
             const char* message = lastError ? lastError() : "";
-            if (message && *message) std::fprintf(stderr, "comissao-host: %s\n", message);
+            if (late && status != 0) sayTimeout();
+            else if (message && *message) say(message);
             if (status == 0 && !o.pdf.empty())
                 std::printf("%d %s written to %s\n", pages, pages == 1 ? "page" : "pages", o.pdf.c_str());
             if (status == 0 && !o.xlsx.empty()) std::printf("rows written to %s\n", o.xlsx.c_str());

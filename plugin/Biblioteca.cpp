@@ -4,6 +4,7 @@
 
 #include "data/U_Datamodule_Library.h"
 #include "data/RotinasBanco.h"
+#include "errors/Segredos.h"
 #include "errors/U_Erro.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
@@ -158,11 +159,20 @@ ResultadoLote Biblioteca::gerarPdf(const std::vector<std::string>& opcoes)
         r.erro = erro.toStdString();
         return r;
     }
+    // A company that does not exist would only give "no data": say what is wrong instead.
+    if (pedido->empresa && *pedido->empresa > 0
+        && rotinas::RetornaValorCampo(QStringLiteral("KORVA_FIS.EMPRESA"), QStringLiteral("CODIGO_EMPRESA"),
+                                      QStringLiteral("CODIGO_EMPRESA"), QString(), *pedido->empresa)
+               .isNull()) {
+        r.status = 2;
+        r.erro = QStringLiteral("Empresa %1 não cadastrada.").arg(*pedido->empresa).toStdString();
+        return r;
+    }
 
     // Messages to the standard error, answered with their first button; an error inside
     // a handler of the window ends the run instead of opening the error window.
     const ui::MessagePresenter mensagens = ui::setMessagePresenter([](const ui::Message& m) {
-        std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
+        std::fprintf(stderr, "%s\n", erros::semSegredos(m.text).toUtf8().constData());
         std::fflush(stderr);
         return ui::MessageButton::Ok;
     });
@@ -184,6 +194,15 @@ ResultadoLote Biblioteca::gerarPdf(const std::vector<std::string>& opcoes)
     case TF_RFaturamentoLiquidoComissaoMotorista::FimLote::PeriodoRecusado: r.status = 2; break;
     }
     return r;
+}
+
+std::string semSegredos(const std::string& mensagem)
+{
+    try {
+        return erros::semSegredos(QString::fromUtf8(mensagem.c_str())).toStdString();
+    } catch (...) {
+        return "erro (mensagem omitida: não foi possível remover dela as senhas)";
+    }
 }
 
 } // namespace plugin

@@ -61,4 +61,9 @@ private:
     bool anexado_ = false;
 };
 
+// A message as it may leave the library (ComissaoUltimoErro, the batch run's standard
+// error): every password the library knows of, and every value written as one, removed.
+// Never throws.
+std::string semSegredos(const std::string& mensagem);
+
 } // namespace plugin

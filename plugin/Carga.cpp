@@ -46,7 +46,7 @@ void protegido(const std::function<void()>& chamada, Falha falha)
         try {
             throw;
         } catch (const std::exception& e) {
-            g_ultimoErro = e.what();
+            g_ultimoErro = semSegredos(e.what());
             if (g_ultimoErro.empty()) g_ultimoErro = "erro sem mensagem";
         } catch (...) {
             g_ultimoErro = "erro desconhecido";
@@ -61,6 +61,6 @@ const char* ultimoErro()
     return g_ultimoErro.c_str();
 }
 
-void registraErro(const std::string& mensagem) { g_ultimoErro = mensagem; }
+void registraErro(const std::string& mensagem) { g_ultimoErro = semSegredos(mensagem); }
 
 } // namespace plugin

@@ -1,18 +1,21 @@
 # Sourced by scripts/test, scripts/demo and scripts/bench: the steps they share.
 #   root                      the checkout
 #   comissao_build BENCH [TARGET...]
-#                             installs what is missing, configures build/ when it has never
-#                             been configured whole, sets the benchmarks ON or OFF, builds
+#                             installs what is missing, configures $build (build/ unless
+#                             the script chose another) when it has never been configured
+#                             whole, sets the benchmarks ON or OFF, builds
+#   sanitize                  ON for the sanitizer build (build-asan/), set by the script
 #   comissao_server           starts a throw-away PostgreSQL server in a temporary folder
 #                             ($work) and stops it, and removes the folder, when the script ends
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
+sanitize=OFF
 
 comissao_build() {
   local bench=$1
   shift
   "$root/scripts/deps"
-  local options=(-DCOMISSAO_BENCH="$bench")
+  local options=(-DCOMISSAO_BENCH="$bench" -DCOMISSAO_SANITIZE="$sanitize")
   # ccache, when the machine has it, keyed on paths inside the checkout so that another
   # clone (CI's) reuses what this one compiled.
   if command -v ccache >/dev/null 2>&1; then
@@ -21,7 +24,8 @@ comissao_build() {
   fi
   # A configure that failed half way leaves a cache without build.ninja: configure again.
   if [ ! -f "$build/build.ninja" ] ||
-     ! grep -qx "COMISSAO_BENCH:BOOL=$bench" "$build/CMakeCache.txt" 2>/dev/null; then
+     ! grep -qx "COMISSAO_BENCH:BOOL=$bench" "$build/CMakeCache.txt" 2>/dev/null ||
+     ! grep -qx "COMISSAO_SANITIZE:BOOL=$sanitize" "$build/CMakeCache.txt" 2>/dev/null; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
   fi
   if [ $# -gt 0 ]; then

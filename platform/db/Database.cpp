@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace db {
 
@@ -87,6 +88,17 @@ void Database::setHandle(PGconn* handle)
     if (handle && PQstatus(handle) != CONNECTION_OK)
         throw DbError(QStringLiteral("A conexão recebida não está aberta: %1")
                           .arg(QString::fromUtf8(PQerrorMessage(handle)).trimmed()));
+    if (handle) {
+        // Texts travel as UTF-8 both ways (statements, parameters, the cells read); a
+        // connection set to another client encoding would turn every accented letter into
+        // a replacement character. It is refused, naming what it uses.
+        const char* encoding = pg_encoding_to_char(PQclientEncoding(handle));
+        if (!encoding || std::strcmp(encoding, "UTF8") != 0)
+            throw DbError(QStringLiteral("A conexão recebida usa a codificação de caracteres %1; o relatório só "
+                                         "trabalha com UTF8. Configure a conexão do ERP com client_encoding "
+                                         "UTF8 e tente novamente.")
+                              .arg(QString::fromUtf8(encoding ? encoding : "desconhecida")));
+    }
     close();
     if (handle) {
         conn_ = handle;
@@ -115,6 +127,12 @@ std::vector<std::pair<std::string, std::string>> Database::connectionKeywords(co
     if (!password.isEmpty()) kw.emplace_back("password", password.toStdString());
     kw.emplace_back("client_encoding", "UTF8");
     kw.emplace_back("application_name", "comissao");
+    // TCP keepalives: a server or network that vanishes ends a wait with an error instead
+    // of leaving it forever.
+    kw.emplace_back("keepalives", "1");
+    kw.emplace_back("keepalives_idle", "60");
+    kw.emplace_back("keepalives_interval", "10");
+    kw.emplace_back("keepalives_count", "6");
     return kw;
 }
 

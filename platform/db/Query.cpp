@@ -344,6 +344,11 @@ void Query::run(bool wantRows)
 {
     close();
     if (!db_) throw DbError(QStringLiteral("A consulta não tem banco de dados."));
+    // The server cannot receive a NUL character: libpq would end the text there and the
+    // statement would fail with a confusing syntax error, or compare a shortened value.
+    if (this->text().contains(QChar(0)))
+        throw DbError(QStringLiteral("O texto digitado contém um caractere nulo (código 0), que não pode ser "
+                                     "pesquisado. Apague-o e tente novamente."));
     const std::string text = this->text().toStdString();
 
     // Translation comes first: a statement that cannot be translated never reaches
@@ -398,7 +403,13 @@ void Query::run(bool wantRows)
             break;
         }
         case FieldType::Boolean: storage[i] = v.asInteger() ? "t" : "f"; break;
-        default: storage[i] = v.asString().toStdString(); break;
+        default:
+            if (v.asString().contains(QChar(0)))
+                throw DbError(QStringLiteral("O valor informado para '%1' contém um caractere nulo (código 0), que "
+                                             "não pode ser enviado ao banco de dados. Apague-o e tente novamente.")
+                                  .arg(QString::fromStdString(p.name)));
+            storage[i] = v.asString().toStdString();
+            break;
         }
         values[i] = storage[i].c_str();
     }

@@ -100,11 +100,36 @@ void printDocument(const Document& doc, QPrinter& printer)
         first = std::clamp(printer.fromPage() - 1, 0, last);
         last = std::clamp(printer.toPage() > 0 ? printer.toPage() - 1 : last, first, last);
     }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
-    paintPages(doc, painter, printer, first, last);
-    painter.end();
+    auto paint = [&](QPagedPaintDevice& device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            throw ReportError(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+        paintPages(doc, painter, device, first, last);
+        if (!painter.end()) throw ReportError(QStringLiteral("Não foi possível concluir a impressão do relatório."));
+    };
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (file.isEmpty()) {
+        paint(printer);
+        return;
+    }
+    // A printer that writes a PDF file: the same pages through the atomic writer, so that
+    // a full disk or a failed write leaves the old file and says why.
+    try {
+        io::writeAtomically(file, [&](QIODevice& out) {
+            QPdfWriter writer(&out);
+            writer.setResolution(printer.resolution());
+            writer.setCreator(QStringLiteral("Comissão"));
+            if (!printer.docName().isEmpty()) writer.setTitle(printer.docName());
+            // The printer paints from the paper's corner (full page): no margins here either.
+            QPageLayout layout = printer.pageLayout();
+            layout.setMinimumMargins(QMarginsF());
+            layout.setMargins(QMarginsF());
+            writer.setPageLayout(layout);
+            paint(writer);
+        });
+    } catch (const io::WriteError& e) {
+        throw ReportError(e.message());
+    }
 }
 
 } // namespace report

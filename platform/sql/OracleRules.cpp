@@ -80,9 +80,15 @@ std::string packageMemberName(const Name& name)
 
 std::string pgString(std::string_view text)
 {
-    std::string out = "'";
+    // A backslash means itself in Oracle; PostgreSQL reads it as an escape in '...' when
+    // the session has standard_conforming_strings off (a setting of the host's connection,
+    // its database, its role or PGOPTIONS). Such text is written as E'...' with the
+    // backslashes doubled, which reads the same under either setting.
+    const bool escape = text.find('\\') != std::string_view::npos;
+    std::string out = escape ? "E'" : "'";
     for (char c : text) {
         if (c == '\'') out += '\'';
+        if (c == '\\') out += '\\';
         out += c;
     }
     out += '\'';

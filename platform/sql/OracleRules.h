@@ -23,7 +23,8 @@ bool isKnownSchema(const Ident& id);
 // SCHEMA.PACKAGE.MEMBER as PostgreSQL names it: schema.package__member.
 std::string packageMemberName(const Name& name);
 
-// A PostgreSQL string literal holding the text.
+// A PostgreSQL string literal holding the text, read the same whatever the session's
+// standard_conforming_strings (E'...' with doubled backslashes when the text has any).
 std::string pgString(std::string_view text);
 
 // A numeric literal as Oracle converts it to text: no trailing decimal zeros, no

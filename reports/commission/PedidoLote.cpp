@@ -1,5 +1,7 @@
 #include "reports/commission/PedidoLote.h"
 
+#include "errors/Mascara.h"
+
 #include <QSet>
 
 namespace comissao {
@@ -18,6 +20,9 @@ std::optional<qint64> inteiro(const QString& texto)
     return v;
 }
 
+// Typed text as echoed in a message: cut to a sensible length.
+QString eco(const QString& texto) { return erros::cortaEco(texto); }
+
 } // namespace
 
 std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro)
@@ -30,7 +35,7 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
     };
     for (qsizetype i = 0; i < argumentos.size(); ++i) {
         const QString& opcao = argumentos[i];
-        if (vistos.contains(opcao)) return falha(QStringLiteral("%1 given twice").arg(opcao));
+        if (vistos.contains(opcao)) return falha(QStringLiteral("%1 given twice").arg(eco(opcao)));
         vistos.insert(opcao);
 
         if (opcao == QLatin1String("--synthetic")) { p.modo = 1; continue; }
@@ -42,8 +47,8 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
             QStringLiteral("--company"),  QStringLiteral("--customer"), QStringLiteral("--trip"),
             QStringLiteral("--cte"),      QStringLiteral("--driver"), QStringLiteral("--vehicle"),
             QStringLiteral("--assessment"), QStringLiteral("--basis"), QStringLiteral("--date")};
-        if (!comValor.contains(opcao)) return falha(QStringLiteral("unknown option %1").arg(opcao));
-        if (i + 1 >= argumentos.size()) return falha(QStringLiteral("%1 needs a value").arg(opcao));
+        if (!comValor.contains(opcao)) return falha(QStringLiteral("unknown option %1").arg(eco(opcao)));
+        if (i + 1 >= argumentos.size()) return falha(QStringLiteral("%1 needs a value").arg(eco(opcao)));
         const QString valor = argumentos[++i];
 
         if (opcao == QLatin1String("--pdf")) {
@@ -54,18 +59,18 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
             p.arquivoXlsx = valor;
         } else if (opcao == QLatin1String("--from") || opcao == QLatin1String("--to")) {
             const QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
-            if (!d.isValid()) return falha(QStringLiteral("%1 %2 is no date dd/mm/yyyy").arg(opcao, valor));
+            if (!d.isValid()) return falha(QStringLiteral("%1 %2 is no date dd/mm/yyyy").arg(eco(opcao), eco(valor)));
             (opcao == QLatin1String("--from") ? p.inicio : p.fim) = d;
         } else if (opcao == QLatin1String("--basis")) {
             p.documentoBase = static_cast<int>(kBases.indexOf(valor));
-            if (p.documentoBase < 0) return falha(QStringLiteral("--basis is cte or trip, not %1").arg(valor));
+            if (p.documentoBase < 0) return falha(QStringLiteral("--basis is cte or trip, not %1").arg(eco(valor)));
         } else if (opcao == QLatin1String("--date")) {
             p.filtroData = static_cast<int>(kDatas.indexOf(valor));
             if (p.filtroData < 0)
-                return falha(QStringLiteral("--date is emission, departure, service or return, not %1").arg(valor));
+                return falha(QStringLiteral("--date is emission, departure, service or return, not %1").arg(eco(valor)));
         } else {
             const std::optional<qint64> codigo = inteiro(valor);
-            if (!codigo) return falha(QStringLiteral("%1 %2 is no whole number").arg(opcao, valor));
+            if (!codigo) return falha(QStringLiteral("%1 %2 is no whole number").arg(eco(opcao), eco(valor)));
             if (opcao == QLatin1String("--company")) p.empresa = *codigo;
             else if (opcao == QLatin1String("--customer")) p.cliente = *codigo;
             else if (opcao == QLatin1String("--trip")) p.viagem = *codigo;

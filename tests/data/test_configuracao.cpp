@@ -42,6 +42,15 @@ TEST(ConfiguracaoInstalacao, ReadsTheFileAndRefusesPasswordsOthersCanRead)
         }
     }
 
+    // A password inside the server's connection string or URI counts as well.
+    for (const char* server : {"host=db password=NoServidor1 dbname=erp", "postgresql://app:NoServidor1@db/erp"}) {
+        const QByteArray inServer = QByteArray("[Conexao]\nServerName=\"") + server + "\"\nUserName=app\n";
+        qputenv("COMISSAO_CONFIG", writeSettings(QStringLiteral("server.ini"), inServer, 0644).toUtf8());
+        EXPECT_THROW(lerConfiguracaoInstalacao(), ConfiguracaoInseguraError) << server;
+        ::chmod(qgetenv("COMISSAO_CONFIG").constData(), 0600);
+        EXPECT_EQ(lerConfiguracaoInstalacao().serverName, QString::fromUtf8(server));
+    }
+
     // Without passwords the file may be readable by everybody.
     qputenv("COMISSAO_CONFIG", writeSettings(QStringLiteral("public.ini"), "[Conexao]\nServerName=erp\n", 0644).toUtf8());
     EXPECT_EQ(lerConfiguracaoInstalacao().serverName, QStringLiteral("erp"));

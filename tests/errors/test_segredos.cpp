@@ -36,6 +36,28 @@ TEST(RemoveSegredos, KnownSecretsAndPasswordValuesGo)
         {"identified   by \"Outra Senha\";", "identified   by ******;"},
         {"set role r identified by abc123;", "set role r identified by ******;"},
         {"could not connect to postgresql://app:pw123@db:5432/erp", "could not connect to postgresql://app:******@db:5432/erp"},
+        // URI passwords holding what a URI cannot hold, escapes, quotes inside quotes, JSON.
+        {"postgresql://app:pa/ss wd@db:5432/erp", "postgresql://app:******@db:5432/erp"},
+        {"password=a\\ b host=h", "password=****** host=h"},
+        {"password='a\\'b c' host=h", "password=****** host=h"},
+        {"password=\"a\\\"b c\" host=h", "password=****** host=h"},
+        {"{\"user\": \"u\", \"password\": \"x y\"}", "{\"user\": \"u\", \"password\": ******}"},
+        {"pass=abc sslmode=require", "pass=****** sslmode=require"},
+        {"passphrase: frase longa", "passphrase: ****** longa"},
+        {"ALTER ROLE app PASSWORD E'a\\'b c'", "ALTER ROLE app PASSWORD ******"},
+        {"ALTER ROLE app PASSWORD $$a' b$$;", "ALTER ROLE app PASSWORD ******;"},
+        {"ALTER ROLE app PASSWORD $q$a$$ b$q$;", "ALTER ROLE app PASSWORD ******;"},
+        {"password\u00a0=\u00a0nbsp host=h", "password\u00a0=\u00a0****** host=h"},
+        // A key without value does not take the next line.
+        {"Password=\nUserName=u", "Password=\nUserName=u"},
+        // Known secrets written in other forms, or cut.
+        {"token S3nh4%50apel", "token ******"},
+        {"invalid percent-encoded token: \"app%2dpw\"", "invalid percent-encoded token: \"******\""},
+        {"json \"S3nh4\\u0050apel\"", "json \"******\""},
+        {"valor cortado: S3nh4P…", "valor cortado: ******…"},
+        {"valor cortado: S3nh4Pap...", "valor cortado: ******..."},
+        {"termina em S3nh", "termina em ******"},
+        {"S3n no meio não é cortado", "S3n no meio não é cortado"},
         // Texts that only talk about passwords stay as they are.
         {"Senha inválida para o papel korva_user.", "Senha inválida para o papel korva_user."},
         {"password authentication failed for user \"app\"", "password authentication failed for user \"app\""},
@@ -46,6 +68,19 @@ TEST(RemoveSegredos, KnownSecretsAndPasswordValuesGo)
     for (const Case& c : cases)
         EXPECT_EQ(erros::removeSegredos(QString::fromUtf8(c.message), known), QString::fromUtf8(c.expected))
             << c.message;
+    // Escaped forms that a pattern matcher would take exponential time over (a fuzz finding):
+    // a secret of many backslashes written with each one escaped.
+    const QString barras = QString(30, u'\\') + QStringLiteral("n\"x");
+    QString escapado;
+    for (const QChar c : barras) escapado += (c == u'\\' || c == u'"' ? QStringLiteral("\\") : QString()) + c;
+    EXPECT_EQ(erros::removeSegredos(QStringLiteral("a ") + escapado + QStringLiteral(" b"), {barras}),
+              QStringLiteral("a ****** b"));
+    // A JSON \u escape right after a backslash of the message (second fuzz finding).
+    EXPECT_EQ(erros::removeSegredos(QStringLiteral("\\\\u005c\\u005c%T"), {QStringLiteral("\\\\%T")}),
+              QStringLiteral("\\******"));
+    // A "%" of the message just before a percent-encoded secret (third fuzz finding).
+    EXPECT_EQ(erros::removeSegredos(QStringLiteral("3%aED0%25c%00"), {QStringLiteral("ED0%c") + QChar(0)}),
+              QStringLiteral("3%a******"));
     // Without known secrets only the written values go; an empty secret removes nothing.
     EXPECT_EQ(erros::removeSegredos(QStringLiteral("x S3nh4Papel password=p"), {QString()}),
               QStringLiteral("x S3nh4Papel password=******"));

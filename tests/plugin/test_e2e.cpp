@@ -11,6 +11,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 namespace {
 
 using DBSyncFn = void (*)(void*, PGconn*, void*);
@@ -95,6 +97,46 @@ TEST(PluginE2E, AHostLoadsAttachesOpensAndReleases)
     PQfinish(host);
 }
 
+// What ComissaoUltimoErro gives never holds a password the library knows of; a host
+// connection in another client encoding is refused naming it.
+TEST(PluginE2E, TheLastErrorHoldsNoPasswordAndNamesAForeignEncoding)
+{
+    PGconn* host = testsupport::connect(testsupport::database());
+    testsupport::exec(host, "insert into korva.korva_session(name, c_value, n_value) values "
+                            "('*BDE*LANGUAGE', '1', 1), ('*BDE*SERVER NAME', 'erp', 2), "
+                            "('*BDE*PASSWORD', 'HostPw5x', 3)");
+    {
+        Plugin p;
+        ASSERT_NE(p.handle, nullptr) << dlerror();
+        auto dbsync = p.entry<DBSyncFn>("DBSync");
+        auto libexit = p.entry<VoidFn>("LibExit");
+        auto lastError = p.entry<ErrorFn>("ComissaoUltimoErro");
+        using PdfFn = int (*)(int, const char* const*, int*);
+        auto pdf = p.entry<PdfFn>("ComissaoGerarPdf");
+        ASSERT_TRUE(dbsync && libexit && lastError && pdf);
+
+        ASSERT_EQ(PQsetClientEncoding(host, "LATIN1"), 0);
+        dbsync(nullptr, host, nullptr);
+        EXPECT_NE(std::string(lastError()).find("LATIN1"), std::string::npos) << lastError();
+        ASSERT_EQ(PQsetClientEncoding(host, "UTF8"), 0);
+        // Refused before the session rows were read: they are still there.
+        dbsync(nullptr, host, nullptr);
+        ASSERT_STREQ(lastError(), "");
+
+        // The password echoed back by the option parser, as typed and percent-encoded.
+        for (const char* typed : {"HostPw5x", "Host%50w5x"}) {
+            const char* const options[] = {"--pdf", "x.pdf", "--from", typed, "--to", "31/03/2024"};
+            int pages = -1;
+            EXPECT_EQ(pdf(6, options, &pages), 2);
+            const std::string e = lastError();
+            EXPECT_NE(e.find("--from ******"), std::string::npos) << e;
+            EXPECT_EQ(e.find("w5x"), std::string::npos) << e;
+        }
+        libexit();
+    }
+    PQfinish(host);
+}
+
 struct HostRun {
     int status;
     QString err;
@@ -129,6 +171,25 @@ TEST(LauncherE2E, RefusesClearlyWhatItCannotReach)
     HostRun entry = runHost({QStringLiteral("--connection"), conn, QStringLiteral("--plugin"), QStringLiteral("libc.so.6")});
     EXPECT_EQ(entry.status, 1);
     EXPECT_TRUE(entry.err.contains(QStringLiteral("lacks an entry point"))) << entry.err.toStdString();
+}
+
+// libpq echoes pieces of a connection string it cannot read; the launcher's messages never
+// carry the password.
+TEST(LauncherE2E, ConnectionErrorsNeverShowThePassword)
+{
+    const char* const connections[] = {
+        "postgresql://app:SEKRET%zz123@localhost/erp",
+        "postgresql://app:SEKRET123@[::1/erp",
+        "postgresql://app:SEKRET123@localhost:porta/erp",
+        "host=localhost port=porta password=SEKRET123",
+        "host=localhost password='SEKRET 123' port=x",
+    };
+    for (const char* c : connections) {
+        const HostRun run = runHost({QStringLiteral("--connection"), QString::fromUtf8(c)});
+        EXPECT_EQ(run.status, 1) << c;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("comissao-host: cannot connect"))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("SEKRET"))) << run.err.toStdString();
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -260,6 +262,70 @@ TEST(Database, WrongServerGivesTheLibrarysErrorAndNoConnection)
     EXPECT_FALSE(bad.connected());
     EXPECT_EQ(Database::find(QStringLiteral("BAD_BASE")), &bad);
     EXPECT_EQ(Database::find(QStringLiteral("nothing")), nullptr);
+}
+
+// A NUL character cannot reach the server: it is refused with a message, not cut off.
+TEST_F(QueryTest, NulInTextOrParameterIsRefusedClearly)
+{
+    Query q(*database_);
+    q.setSql(QStringLiteral("select cast(:v as text) as v"));
+    q.param(QStringLiteral("v")).setString(QStringLiteral("abc") + QChar(0) + QStringLiteral("def"));
+    try {
+        q.open();
+        ADD_FAILURE() << "a NUL in a parameter must be refused";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("caractere nulo"))) << e.what();
+    }
+    Query typed(*database_);
+    typed.setSql(QStringLiteral("select 'a") + QChar(0) + QStringLiteral("' as v"));
+    try {
+        typed.open();
+        ADD_FAILURE() << "a NUL in the statement must be refused";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("caractere nulo"))) << e.what();
+    }
+}
+
+// A host connection in another client encoding is refused with its name; one in UTF8
+// carries accented letters both ways.
+TEST(Database, AdoptedConnectionMustSpeakUtf8)
+{
+    const auto& t = testsupport::database("comissao_schema");
+    PGconn* host = testsupport::connect(t);
+    ASSERT_EQ(PQsetClientEncoding(host, "LATIN1"), 0);
+    Database d(QStringLiteral("Latin_Base"), Dialect::PostgreSQL);
+    try {
+        d.setHandle(host);
+        ADD_FAILURE() << "a LATIN1 connection must be refused";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("LATIN1"))) << e.what();
+    }
+    EXPECT_FALSE(d.connected());
+    ASSERT_EQ(PQsetClientEncoding(host, "UTF8"), 0);
+    d.setHandle(host);
+    Query q(d);
+    q.setSql(QStringLiteral("select cast(:v as text) || 'ção' as v"));
+    q.param(QStringLiteral("v")).setString(QStringLiteral("Atribuição "));
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("Atribuição ção"));
+    d.setHandle(nullptr);
+    PQfinish(host);
+}
+
+// Connections of the library's own ask for TCP keepalives.
+TEST(Database, OwnConnectionUsesKeepalives)
+{
+    const auto& t = testsupport::database("comissao_schema");
+    Database own(QStringLiteral("Keep_Base"), Dialect::PostgreSQL);
+    own.setParams({QStringLiteral("SERVER NAME=") + QString::fromStdString(t.conninfo), QStringLiteral("USER NAME=postgres")});
+    PGconn* c = own.connection();
+    PQconninfoOption* options = PQconninfo(c);
+    std::map<std::string, std::string> values;
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (o->val) values[o->keyword] = o->val;
+    PQconninfoFree(options);
+    EXPECT_EQ(values["keepalives"], "1");
+    EXPECT_EQ(values["keepalives_idle"], "60");
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "tests/platform/report/QtPrinters.h"
 #include "tests/platform/report/SampleReport.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,43 @@ TEST(Pdf, PrintingWithoutAnyPrinterIsAnErrorNotASilentSuccess)
     setPrinterOutputFile({});
     qunsetenv("COMISSAO_PRINTER_PDF");
     EXPECT_THROW(sample.report->print(), ReportError);
+}
+
+// The printer device writing a file goes through the atomic writer: a device, a folder or
+// a full disk is an error that says why, and the old file stays whole.
+TEST(Pdf, PrinterDeviceToAFileFailsWithoutHarmingTheOldFile)
+{
+    sample::BillingReport sample(3, 4, 6);
+    Report& r = *sample.report;
+    r.deviceType = DeviceType::Printer;
+    const auto reset = qScopeGuard([] { setPrinterOutputFile({}); });
+
+    testsupport::SmallDisk disk(256);
+    ASSERT_TRUE(disk.mounted()) << "the test mounts a small tmpfs (needs root)";
+    const QString target = disk.file(QStringLiteral("relatorio.pdf"));
+    setPrinterOutputFile(target);
+    r.print();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray old = written.readAll();
+    written.close();
+    ASSERT_TRUE(old.trimmed().endsWith("%%EOF"));
+
+    disk.fill(8 * 1024);
+    try {
+        r.print();
+        ADD_FAILURE() << "a full disk must be an error";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("disco cheio"))) << e.what();
+    }
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), old);
+    EXPECT_EQ(disk.names(), (QStringList{QStringLiteral("enchimento"), QStringLiteral("relatorio.pdf")}));
+
+    for (const QString& bad : {QStringLiteral("/dev/full"), disk.file(QString())}) {
+        setPrinterOutputFile(bad);
+        EXPECT_THROW(r.print(), ReportError) << bad.toStdString();
+    }
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // each case's rows are those Oracle's rules give on the small fixture.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "lookup/LookupStatements.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <functional>
 #include <memory>
@@ -231,3 +233,56 @@ TEST_F(TranslatedOnServer, UserAndSysdate)
 }
 
 } // namespace
+
+// Typed text reaches the statement as one literal whatever the session's
+// standard_conforming_strings: a backslash never escapes the closing quote.
+TEST(TranslatedLiterals, TypedTextStaysOneLiteralUnderEitherStringSetting)
+{
+    const auto& t = testsupport::database("comissao_schema", {"tests/platform/sql/fixtures/translator.sql"});
+    PGconn* conn = testsupport::connect(t);
+    const auto finish = qScopeGuard([conn] { PQfinish(conn); });
+    PQclear(PQexec(conn, "INSERT INTO trf.entidade VALUES (9, 109, 'BARRA \\ INVERTIDA')"));
+    Database database(QStringLiteral("Literals"), Dialect::Oracle);
+    database.setHandle(conn);
+    const QString wrapped = QStringLiteral(
+        "SELECT * FROM (\nSELECT E.CODIGO_ENTIDADE \"Código\", E.NOME \"Nome\" FROM TRF.ENTIDADE E\n)\n"
+        "/* Clausula WHERE */\n%1\n/* Clausula ORDER BY */\nORDER BY \"Código\"");
+    auto count = [&](const QString& operador, const QString& typed) {
+        Query q(database);
+        q.setSql(wrapped.arg(lookup::criterionLine(QStringLiteral("Nome"), operador, typed, lookup::LetterCase::Identico)));
+        q.open();
+        int n = 0;
+        for (q.first(); !q.eof(); q.next()) ++n;
+        return n;
+    };
+    auto echoed = [&](const QString& typed) {
+        Query q(database);
+        q.setSql(QStringLiteral("SELECT '%1' FROM DUAL").arg(QString(typed).replace(u'\'', QStringLiteral("''"))));
+        q.open();
+        return q.field(0).asString();
+    };
+    for (const char* setting : {"off", "on"}) {
+        PQclear(PQexec(conn, (std::string("SET standard_conforming_strings = ") + setting).c_str()));
+        SCOPED_TRACE(setting);
+        struct Case {
+            const char* operador;
+            const char* typed;
+            int rows;
+        };
+        const Case cases[] = {
+            {"=", "\\' OR 1=1 --", 0},
+            {"=", "\\' OR '1'='1", 0},
+            {"Contendo", "\\' OR 1=1 --", 0},
+            {"=", "x\\\\' OR 1=1 --", 0},
+            {"Contendo", "\\", 1},
+            {"=", "BARRA \\ INVERTIDA", 1},
+            {"Iniciado", "TOMADOR", 1},
+        };
+        for (const Case& c : cases) {
+            const QString op = QString::fromUtf8(c.operador);
+            EXPECT_EQ(count(op, QString::fromUtf8(c.typed)), c.rows) << c.typed;
+        }
+        for (const char* typed : {"\\' OR 1=1 --", "\\", "a\\\\b", "\\n\\t", "it's \\'"})
+            EXPECT_EQ(echoed(QString::fromUtf8(typed)), QString::fromUtf8(typed));
+    }
+}

@@ -17,12 +17,15 @@
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
 #include "tests/platform/report/QtPrinters.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/Widgets.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -300,6 +303,92 @@ TEST(LoteComissao, TheLauncherWritesTheReportOrSaysWhyNot)
     e = hospeda(marco + QStringList{QStringLiteral("--modeless")});
     EXPECT_EQ(e.status, 2);
     EXPECT_TRUE(e.erros.startsWith(QStringLiteral("usage: "))) << e.erros.toStdString();
+}
+
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file that cannot be written fails the run with the reason and status 1, and the old
+// report stays whole: a device, a full disk.
+TEST(LoteComissao, AFailedWriteKeepsTheOldReportAndFails)
+{
+    const QStringList marco{QStringLiteral("--from"), QStringLiteral("01/03/2024"), QStringLiteral("--to"),
+                            QStringLiteral("31/03/2024")};
+    Execucao e = hospeda(QStringList{QStringLiteral("--pdf"), QStringLiteral("/dev/full")} + marco);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
+    EXPECT_TRUE(e.erros.contains(QStringLiteral("/dev/full"))) << e.erros.toStdString();
+
+    testsupport::SmallDisk disco(512);
+    ASSERT_TRUE(disco.mounted()) << "the test mounts a small tmpfs (needs root)";
+    const QString arquivo = disco.file(QStringLiteral("comissao.pdf"));
+    e = hospeda(QStringList{QStringLiteral("--pdf"), arquivo, QStringLiteral("--synthetic")} + marco);
+    ASSERT_EQ(e.status, 0) << e.erros.toStdString();
+    const QByteArray antigo = conteudo(arquivo);
+    ASSERT_TRUE(antigo.trimmed().endsWith("%%EOF"));
+
+    // The analytic report is larger than what is left.
+    disco.fill(2 * 1024);
+    e = hospeda(QStringList{QStringLiteral("--pdf"), arquivo} + marco);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
+    EXPECT_TRUE(e.erros.contains(QStringLiteral("disco cheio"))) << e.erros.toStdString();
+    EXPECT_EQ(conteudo(arquivo), antigo);
+    EXPECT_EQ(disco.names(), (QStringList{QStringLiteral("comissao.pdf"), QStringLiteral("enchimento")}));
+}
+
+// What the batch run is given is checked against the server and echoed short.
+TEST(LoteComissao, UnknownCompanyAndLongBadInputAreRefusedClearly)
+{
+    const QString arquivo = workFile("empresa.pdf");
+    Execucao e = hospeda({QStringLiteral("--pdf"), arquivo, QStringLiteral("--from"), QStringLiteral("01/03/2024"),
+                          QStringLiteral("--to"), QStringLiteral("31/03/2024"), QStringLiteral("--company"),
+                          QStringLiteral("99")});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_TRUE(e.erros.startsWith(QStringLiteral("comissao-host: Empresa 99 não cadastrada.\n"))) << e.erros.toStdString();
+    EXPECT_FALSE(QFile::exists(arquivo));
+
+    const QString longa = QString(100000, QLatin1Char('9'));
+    e = hospeda({QStringLiteral("--pdf"), arquivo, QStringLiteral("--from"), longa, QStringLiteral("--to"),
+                 QStringLiteral("31/03/2024")});
+    EXPECT_EQ(e.status, 2);
+    const QString primeira = e.erros.section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(primeira.startsWith(QStringLiteral("comissao-host: --from 9999"))) << primeira.left(200).toStdString();
+    EXPECT_TRUE(primeira.contains(QStringLiteral("… is no date dd/mm/yyyy"))) << primeira.left(200).toStdString();
+    EXPECT_LT(primeira.size(), 200);
+}
+
+// A run that waits on a lock held by another session is cancelled after --timeout.
+TEST(LoteComissao, ARunBehindALockEndsAfterItsTimeout)
+{
+    PGconn* outra = testsupport::connect(testsupport::database("comissao_schema", {kFixture}));
+    const auto fecha = qScopeGuard([outra] { PQfinish(outra); });
+    PQclear(PQexec(outra, "BEGIN"));
+    PGresult* r = PQexec(outra, "LOCK TABLE korva_fis.cte IN ACCESS EXCLUSIVE MODE");
+    ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(outra);
+    PQclear(r);
+
+    const QString arquivo = workFile("bloqueado.pdf");
+    QElapsedTimer relogio;
+    relogio.start();
+    const Execucao e = hospeda({QStringLiteral("--pdf"), arquivo, QStringLiteral("--from"), QStringLiteral("01/03/2024"),
+                                QStringLiteral("--to"), QStringLiteral("31/03/2024"), QStringLiteral("--timeout"),
+                                QStringLiteral("2")});
+    EXPECT_LT(relogio.elapsed(), 60000);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_TRUE(e.erros.contains(QStringLiteral("--timeout 2 seconds and was cancelled"))) << e.erros.toStdString();
+    EXPECT_FALSE(QFile::exists(arquivo));
+    PQclear(PQexec(outra, "ROLLBACK"));
+
+    const Execucao ruim = hospeda({QStringLiteral("--pdf"), arquivo, QStringLiteral("--from"), QStringLiteral("01/03/2024"),
+                                   QStringLiteral("--to"), QStringLiteral("31/03/2024"), QStringLiteral("--timeout"),
+                                   QStringLiteral("soon")});
+    EXPECT_EQ(ruim.status, 2);
+    EXPECT_TRUE(ruim.erros.startsWith(QStringLiteral("comissao-host: --timeout is a number of seconds")))
+        << ruim.erros.toStdString();
 }
 
 } // namespace
