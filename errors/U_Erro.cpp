@@ -4,7 +4,6 @@
 #include "errors/Segredos.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
-#include "reports/inconsistency/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +20,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <stdexcept>
 
 TF_Erro* F_Erro = nullptr;
 
@@ -240,16 +240,16 @@ void TF_Erro::Copiarinformaestcnicas1Click(QObject*)
     QGuiApplication::clipboard()->setText(erros::textoInformacoesTecnicas(Memo1->toPlainText(), sMensagemTecnica));
 }
 
+void TF_Erro::setMostraInconsistencias(std::function<void()> mostra) { mostraInconsistencias_ = std::move(mostra); }
+
 void TF_Erro::ProcessaInconsistencias()
 {
     executa(erros::sql::gravaInconsistencia());
     std::exception_ptr falha;
     try {
-        auto janela = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>();
-        janela->Q_Inconsistencia->close();
-        janela->Q_Inconsistencia->open();
-        if (!janela->Q_Inconsistencia->isEmpty()) janela->exec();
-        // Released here, before the state is cleared.
+        if (!mostraInconsistencias_)
+            throw std::logic_error("A janela de inconsistências da contabilização não foi instalada.");
+        mostraInconsistencias_();
     } catch (...) {
         falha = std::current_exception();
     }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -41,6 +42,9 @@ public:
     void SpeedButton1Click(QObject* sender);
     // Puts the displayed and the technical message on the clipboard as plain text.
     void Copiarinformaestcnicas1Click(QObject* sender);
+    // What shows the session's recorded accounting inconsistencies (the inconsistency
+    // report's window, handed over by the start-up: this window does not depend on it).
+    void setMostraInconsistencias(std::function<void()> mostra);
 
 protected:
     void retranslateUi();
@@ -51,6 +55,8 @@ private:
     // and clears them again, also when showing them failed.
     void ProcessaInconsistencias();
     void centraNaTela();
+
+    std::function<void()> mostraInconsistencias_;
 };
 
 // The one error window, from start-up to LibExit.

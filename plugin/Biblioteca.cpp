@@ -15,6 +15,7 @@
 #include "platform/ui/Messages.h"
 #include "reports/commission/PedidoLote.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
+#include "reports/inconsistency/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -70,6 +71,7 @@ void Biblioteca::iniciar()
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
     F_PesquisaGlobal = new TF_PesquisaGlobal();
     F_Erro = new TF_Erro();
+    F_Erro->setMostraInconsistencias(MostraInconsistencias);
     DataModule_Library = new TDataModule_Library();
     if (const auto erro = DataModule_Library->erroCriacao()) {
         // The translation file could not be read: reported, start-up goes on.

@@ -89,3 +89,11 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
     Relatorio->item(inconsistencia::kEmpresa).setText(sEmpresaContabil);
     Relatorio->item(inconsistencia::kPeriodo).setText(sPeriodoContabil);
 }
+
+void MostraInconsistencias()
+{
+    auto janela = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>();
+    janela->Q_Inconsistencia->close();
+    janela->Q_Inconsistencia->open();
+    if (!janela->Q_Inconsistencia->isEmpty()) janela->exec();
+}

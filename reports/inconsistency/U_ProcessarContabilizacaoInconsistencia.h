@@ -53,3 +53,7 @@ protected:
 private:
     void atualizaTotal();
 };
+
+// Shows the session's recorded inconsistencies in a new window when there are any, and
+// frees it before returning. The start-up hands this to the error window.
+void MostraInconsistencias();

@@ -28,6 +28,7 @@ protected:
     {
         ErroFixture::SetUp();
         F_Erro = new TF_Erro();
+        F_Erro->setMostraInconsistencias(MostraInconsistencias);
         previous_ = ui::setErrorHandler({});
         InstalaTranslate();
     }
