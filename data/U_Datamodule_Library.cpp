@@ -42,7 +42,7 @@ QStringList TDataModule_Library::parametrosProjeto(const ConfiguracaoInstalacao&
 double TDataModule_Library::empresaPadrao(const QString& text)
 {
     QString t = text.trimmed();
-    t.replace(fmt::FormatSettings::current().decimalSeparator, QLatin1Char('.'));
+    t.replace(display::FormatSettings::current().decimalSeparator, QLatin1Char('.'));
     bool ok = false;
     const double v = t.toDouble(&ok);
     return ok ? v : 1.0;

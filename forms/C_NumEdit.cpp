@@ -18,8 +18,8 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
     setAcceptDrops(false);
 }
 
-QChar TNumEdit::decimalSeparator() const { return fmt::FormatSettings::current().decimalSeparator; }
-QChar TNumEdit::thousandSeparator() const { return fmt::FormatSettings::current().thousandSeparator; }
+QChar TNumEdit::decimalSeparator() const { return display::FormatSettings::current().decimalSeparator; }
+QChar TNumEdit::thousandSeparator() const { return display::FormatSettings::current().thousandSeparator; }
 
 numedit::Number TNumEdit::Value() const { return numedit::textToValue(text(), decimalSeparator(), objectName()); }
 

@@ -46,7 +46,7 @@ void CodeField::searchClick()
         const double v = chosen.toDouble(&numeric);
         const bool isNumber = numeric && chosen.typeId() != QMetaType::QString;
         field_->setText(isNumber ? numedit::valueToText(v, field_->Decimals(),
-                                                        fmt::FormatSettings::current().decimalSeparator)
+                                                        display::FormatSettings::current().decimalSeparator)
                                  : chosen.toString());
     }
     if (settings_.exitAfterLookup == ExitAfterLookup::Always || !chosen.isNull()) exitCheck();

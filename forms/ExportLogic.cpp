@@ -111,7 +111,7 @@ SheetCell cellByColumnType(const db::Field& field)
 SheetCell cellByText(const QString& s)
 {
     if (s.isEmpty()) return {};
-    const fmt::FormatSettings& fs = fmt::FormatSettings::current();
+    const display::FormatSettings& fs = display::FormatSettings::current();
     // What the library's number format reads: sign, digits, one decimal separator, an
     // exponent; no thousands separators.
     const QString sep = QRegularExpression::escape(QString(fs.decimalSeparator));

@@ -173,7 +173,7 @@ double numero(const db::Field& campo)
     QString texto = campo.asString().trimmed();
     bool ok = false;
     double v = texto.toDouble(&ok);
-    if (!ok) v = texto.replace(fmt::FormatSettings::current().decimalSeparator, QLatin1Char('.')).toDouble(&ok);
+    if (!ok) v = texto.replace(display::FormatSettings::current().decimalSeparator, QLatin1Char('.')).toDouble(&ok);
     if (!ok || !std::isfinite(v)) recusa(campo, QStringLiteral("um número"));
     return v;
 }
@@ -194,7 +194,7 @@ QDateTime momento(const db::Field& campo)
     if (campo.type() == db::FieldType::Date || campo.type() == db::FieldType::DateTime) return campo.asDateTime();
     const QString t = campo.asString().trimmed();
     QDateTime v = QDateTime::fromString(t, Qt::ISODate);
-    if (!v.isValid()) v = QDateTime(QDate::fromString(t, fmt::FormatSettings::current().shortDateFormat), QTime(0, 0));
+    if (!v.isValid()) v = QDateTime(QDate::fromString(t, display::FormatSettings::current().shortDateFormat), QTime(0, 0));
     if (!v.isValid()) recusa(campo, QStringLiteral("uma data"));
     return v;
 }

@@ -259,7 +259,7 @@ void TF_Preview::NumEdit1Enter(QObject*)
 
 void TF_Preview::NumEdit1Exit(QObject*)
 {
-    ppViewer1->gotoPage(preview::pageNumberOf(NumEdit1->Value(), fmt::FormatSettings::current().decimalSeparator));
+    ppViewer1->gotoPage(preview::pageNumberOf(NumEdit1->Value(), display::FormatSettings::current().decimalSeparator));
     // A number beyond the pages shows the last (or first) page; the field shows the
     // page shown, also when that page was already in view.
     if (NumEdit1->Value() != ppViewer1->absolutePageNo()) ppViewer1PageChange(ppViewer1);

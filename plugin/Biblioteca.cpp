@@ -81,8 +81,8 @@ void Biblioteca::iniciar()
             ui::showErrorBox(e);
         }
     }
-    fmt::FormatSettings::current().shortDateFormat =
-        QStringLiteral("dd%1MM%1yyyy").arg(fmt::FormatSettings::current().dateSeparator);
+    display::FormatSettings::current().shortDateFormat =
+        QStringLiteral("dd%1MM%1yyyy").arg(display::FormatSettings::current().dateSeparator);
 }
 
 void Biblioteca::DBSync(PGconn* handle)

@@ -92,7 +92,7 @@ void AnalyticMonthToPdf(benchmark::State& state)
     const QString pdf = QDir::tempPath() + QStringLiteral("/bench_bonus_report_%1.pdf").arg(getpid());
     const bonus::FiltrosBonus f = marco();
     bonus::RelatorioBonus relatorio(QStringLiteral("Data_Base"));
-    relatorio.ajustaGrupo(bonus::Analitico, false);
+    relatorio.ajustaGrupo(Analitico, false);
 
     double statementMs = 0;
     double reportMs = 0;
@@ -117,7 +117,7 @@ void AnalyticMonthToPdf(benchmark::State& state)
             partes[i] += millisecondsSince(parte);
             parte = Clock::now();
         };
-        if (!relatorio.abreConsulta(bonus::Analitico, f)) state.SkipWithError("no rows");
+        if (!relatorio.abreConsulta(Analitico, f)) state.SkipWithError("no rows");
         fimDaParte(0);
         const report::Document doc = relatorio.ppRelatorio->generate();
         fimDaParte(1);

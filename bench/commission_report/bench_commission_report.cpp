@@ -105,7 +105,7 @@ void AnalyticMonthToPdf(benchmark::State& state)
             partes[i] += millisecondsSince(parte);
             parte = Clock::now();
         };
-        if (!relatorio.abreConsulta(comissao::Analitico, f)) state.SkipWithError("no rows");
+        if (!relatorio.abreConsulta(Analitico, f)) state.SkipWithError("no rows");
         fimDaParte(0);
         relatorio.preparaAnalitico(f, false);
         fimDaParte(1);

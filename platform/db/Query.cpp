@@ -113,7 +113,7 @@ QString numberText(const char* s, int len)
     }
     QString out = QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
     if (out == QLatin1String("-0")) out = QStringLiteral("0");
-    out.replace(QLatin1Char('.'), fmt::FormatSettings::current().decimalSeparator);
+    out.replace(QLatin1Char('.'), display::FormatSettings::current().decimalSeparator);
     return out;
 }
 
@@ -204,7 +204,7 @@ QDateTime Field::asDateTime() const
     if (type_ == FieldType::Date || type_ == FieldType::DateTime) return parseTimestamp(c, cellLength());
     const QString s = QString::fromUtf8(c, cellLength());
     QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
-    if (!dt.isValid()) dt = QDateTime::fromString(s, fmt::FormatSettings::current().shortDateFormat);
+    if (!dt.isValid()) dt = QDateTime::fromString(s, display::FormatSettings::current().shortDateFormat);
     if (!dt.isValid()) throw DbError(QStringLiteral("'%1' não é uma data válida.").arg(s));
     return dt;
 }
@@ -241,8 +241,8 @@ QString Field::asStringAt(int row) const
     const int len = cellLengthAt(row);
     switch (type_) {
     case FieldType::Float: return numberText(c, len);
-    case FieldType::Date: return fmt::formatShortDate(parseTimestamp(c, len).date());
-    case FieldType::DateTime: return fmt::formatDateTime(parseTimestamp(c, len));
+    case FieldType::Date: return display::formatShortDate(parseTimestamp(c, len).date());
+    case FieldType::DateTime: return display::formatDateTime(parseTimestamp(c, len));
     case FieldType::Boolean: return c[0] == 't' ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Blob: return QString::fromLatin1(blobAt(row));
     default: return QString::fromUtf8(c, len);

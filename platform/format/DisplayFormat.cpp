@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace fmt {
+namespace display {
 
 namespace {
 
@@ -372,4 +372,4 @@ QString displayValue(const QString& format, const QVariant& value, const FormatS
     }
 }
 
-} // namespace fmt
+} // namespace display

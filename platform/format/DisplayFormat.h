@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace fmt {
+namespace display {
 
 // Display formats as the report layouts and grids write them.
 //
@@ -44,8 +44,8 @@ QString plainNumber(double value, const FormatSettings& fs = FormatSettings::cur
 
 // A value with a display format: numbers through displayNumber, dates and date-times
 // through displayDateTime, anything else as its text. A null value gives an empty text.
-// Without a format, numbers are plain, dates short and date-times as fmt::formatDateTime.
+// Without a format, numbers are plain, dates short and date-times as display::formatDateTime.
 QString displayValue(const QString& format, const QVariant& value,
                      const FormatSettings& fs = FormatSettings::current());
 
-} // namespace fmt
+} // namespace display

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-namespace fmt {
+namespace display {
 
 FormatSettings FormatSettings::brazilian() { return FormatSettings{}; }
 
@@ -47,4 +47,4 @@ QString formatDateTime(const QDateTime& dt, const FormatSettings& fs)
     return d + QLatin1Char(' ') + dt.time().toString(fs.longTimeFormat);
 }
 
-} // namespace fmt
+} // namespace display

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace fmt {
+namespace display {
 
 // The library's number and date format settings. They follow the system locale; when
 // that is the C/POSIX locale they fall back to Brazilian Portuguese. The short date
@@ -30,4 +30,4 @@ QString formatShortDate(const QDate& date, const FormatSettings& fs = FormatSett
 // A date-time as the library shows it: the short date, then the time when it is not midnight.
 QString formatDateTime(const QDateTime& dt, const FormatSettings& fs = FormatSettings::current());
 
-} // namespace fmt
+} // namespace display

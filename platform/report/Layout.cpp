@@ -386,10 +386,10 @@ private:
             const int f = fieldOf(r, item);
             Pipeline* p = item.source;
             if (p->isEmpty()) return {};
-            return item.format.isEmpty() ? p->text(f) : fmt::displayValue(item.format, p->value(f));
+            return item.format.isEmpty() ? p->text(f) : display::displayValue(item.format, p->value(f));
         }
         case ItemKind::Sum:
-            return item.format.isEmpty() ? fmt::plainNumber(item.sum) : fmt::displayNumber(item.format, item.sum);
+            return item.format.isEmpty() ? display::plainNumber(item.sum) : display::displayNumber(item.format, item.sum);
         case ItemKind::System:
             switch (item.system) {
             case SystemValue::PageNumber: late = Primitive::LatePageNumber; return {};
@@ -397,7 +397,7 @@ private:
             case SystemValue::PageSetDesc: late = Primitive::LatePageSet; return {};
             case SystemValue::PrintDateTime:
                 // Without a format: the short date and the time to the minute.
-                return fmt::displayDateTime(item.format.isEmpty() ? QStringLiteral("ddddd hh:nn") : item.format,
+                return display::displayDateTime(item.format.isEmpty() ? QStringLiteral("ddddd hh:nn") : item.format,
                                             printTime_);
             }
             return {};

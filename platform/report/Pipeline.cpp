@@ -66,7 +66,7 @@ QVariant MemoryPipeline::value(int field) const
     return field >= 0 && field < r.size() ? r.at(field) : QVariant();
 }
 
-QString MemoryPipeline::text(int field) const { return fmt::displayValue({}, value(field)); }
+QString MemoryPipeline::text(int field) const { return display::displayValue({}, value(field)); }
 
 double MemoryPipeline::number(int field) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/bonus/ConsultasBonus.h"
+#include "reports/common/ModoRelatorio.h"
 
 #include <QString>
 
@@ -16,9 +17,6 @@ class Report;
 } // namespace report
 
 namespace bonus {
-
-// The report modes of "Modo" (rdgTipoRelatorio).
-enum ModoRelatorio : int { Analitico = 0, Sintetico = 1 };
 
 // The own print command's message when the statement finds nothing.
 inline const QString kSemDados = QStringLiteral("Para o período informado não há dados para a Impressão do Relatório!");

@@ -205,7 +205,7 @@ void TF_RFaturamentoBrutoGratificacaoMotorista::B_ImprimeClick(QObject* sender)
     TF_Print_Form5::B_ImprimeClick(sender);
     ValidaPeriodo();
     const int modo = rdgTipoRelatorio->itemIndex();
-    if (modo != bonus::Analitico && modo != bonus::Sintetico) return;
+    if (modo != Analitico && modo != Sintetico) return;
 
     // The statement is closed at the end, after a print as well as after a preview.
     const auto fecha = qScopeGuard([&] { Relatorios->consulta(modo).close(); });

@@ -7,6 +7,7 @@
 #include "reports/commission/ConsultasComissao.h"
 
 #include "platform/db/Query.h"
+#include "reports/common/ModoRelatorio.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -372,16 +373,14 @@ const QStringList kFiltrosClienteMotorista = bloco({
 const QString kFiltroCteDescricoes = QStringLiteral(
     "           AND TMP.ID_CTE                  = DECODE(:ID_CTE, 0, TMP.ID_CTE, :ID_CTE)");
 
-enum Modo { kAnalitico = 0, kSintetico = 1 };
-
 // SELECT TMP.* with the descriptions, over the driver level, with the client and driver
 // filters (and in the analytic statement the CT-e filter again).
-QStringList nivelDescricoes(Modo modo, const QStringList& colunas)
+QStringList nivelDescricoes(ModoRelatorio modo, const QStringList& colunas)
 {
     QStringList out;
     out << kDescricaoPeriodoAteVeiculo << kDescricaoCteViagem[modo] << kUsuario << QStringLiteral("          FROM(")
         << nivelMotorista(colunas) << QStringLiteral("             )TMP") << kFiltrosClienteMotorista;
-    if (modo == kAnalitico) out << kFiltroCteDescricoes;
+    if (modo == Analitico) out << kFiltroCteDescricoes;
     return out;
 }
 
@@ -420,7 +419,7 @@ QStringList textoRelatorioFaturamento()
 {
     QStringList s;
     s << QStringLiteral("SELECT TMP2.*") << QStringLiteral("  FROM(") << QStringLiteral("        SELECT TMP.*,")
-      << kTotaisMotorista << nivelDescricoes(kAnalitico, kColunasAnalitico) << QStringLiteral("          ) TMP2")
+      << kTotaisMotorista << nivelDescricoes(Analitico, kColunasAnalitico) << QStringLiteral("          ) TMP2")
       << kOrdemAnalitico;
     return s;
 }
@@ -465,7 +464,7 @@ QStringList textoRelatorioSintetico()
       << QStringLiteral("               TMP2.GRATIFICACAO_MEDIA")
       << QStringLiteral("          FROM(")
       << QStringLiteral("        SELECT TMP.*,")
-      << nivelDescricoes(kSintetico, kColunasSintetico)
+      << nivelDescricoes(Sintetico, kColunasSintetico)
       << QStringLiteral("               ) TMP2")
       << QStringLiteral("         GROUP BY TMP2.CODIGO_EMPRESA,")
       << QStringLiteral("                  TMP2.CODIGO_MOTORISTA,")

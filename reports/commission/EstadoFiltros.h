@@ -1,12 +1,13 @@
 #pragma once
 
+#include "reports/common/ModoRelatorio.h"
+
 // The enabling rules of the commission report's filter area.
 namespace comissao {
 
 // Items of the window's choices.
 inline constexpr int kDocumentoViagem = 1;    // rdgFiltroCTE: 0 "Cte", 1 "Viagem"
 inline constexpr int kFiltroDataRetorno = 3;  // rdgFiltroData: 0 "Emissão" ... 3 "Retorno"
-inline constexpr int kSintetico = 1;          // rdgTipoRelatorio: 0 "Analítico", 1 "Sintético"
 
 // The two states of the filter area, switched by "Imprimir Bônus". With the bonus
 // report the commission report runs over the trips by their return date, for all
@@ -22,6 +23,6 @@ struct EstadoBonus {
 EstadoBonus estadoBonus(bool imprimirBonus);
 
 // "Imprimir um Motorista por Página" is available in the analytic mode only.
-inline bool motoristaPorPaginaDisponivel(int tipoRelatorio) { return tipoRelatorio != kSintetico; }
+inline bool motoristaPorPaginaDisponivel(int tipoRelatorio) { return tipoRelatorio != Sintetico; }
 
 } // namespace comissao

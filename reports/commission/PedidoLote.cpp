@@ -38,7 +38,7 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
         if (vistos.contains(opcao)) return falha(QStringLiteral("%1 given twice").arg(eco(opcao)));
         vistos.insert(opcao);
 
-        if (opcao == QLatin1String("--synthetic")) { p.modo = 1; continue; }
+        if (opcao == QLatin1String("--synthetic")) { p.modo = Sintetico; continue; }
         if (opcao == QLatin1String("--driver-per-page")) { p.motoristaPorPagina = true; continue; }
         if (opcao == QLatin1String("--bonus")) { p.imprimirBonus = true; continue; }
 
@@ -98,7 +98,7 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
         p.documentoBase = 1;
         p.filtroData = 3;
     }
-    if (p.modo == 1 && p.motoristaPorPagina) return falha(QStringLiteral("--driver-per-page is for the analytic report only"));
+    if (p.modo == Sintetico && p.motoristaPorPagina) return falha(QStringLiteral("--driver-per-page is for the analytic report only"));
     return p;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/common/ModoRelatorio.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,7 @@ struct PedidoLote {
     qint64 apuracao = 0;             // --assessment N (only with --bonus)
     int documentoBase = 0;           // --basis cte|trip: item of "Documento Base"
     int filtroData = 0;              // --date emission|departure|service|return: item of "Filtro Data"
-    int modo = 0;                    // --synthetic: item 1 of "Modo"
+    ModoRelatorio modo = Analitico;  // --synthetic: Sintetico
     bool motoristaPorPagina = false; // --driver-per-page (analytic only)
     bool imprimirBonus = false;      // --bonus
 };

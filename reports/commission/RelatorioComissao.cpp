@@ -118,7 +118,7 @@ void RelatorioComissao::ppDetailBand2BeforePrint()
 void RelatorioComissao::ppGroupFooterBand1BeforePrint()
 {
     ppRelatorio->item(kTotalGratificacaoMotorista)
-        .setText(fmt::displayNumber(QStringLiteral("#,##0.00"), v_total_gratificacao));
+        .setText(display::displayNumber(QStringLiteral("#,##0.00"), v_total_gratificacao));
 }
 
 void RelatorioComissao::ppGroupFooterBand1AfterPrint() { v_total_gratificacao = 0; }

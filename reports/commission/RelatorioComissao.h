@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/commission/ConsultasComissao.h"
+#include "reports/common/ModoRelatorio.h"
 
 #include <QString>
 
@@ -16,9 +17,6 @@ class Report;
 } // namespace report
 
 namespace comissao {
-
-// The report modes of "Modo" (rdgTipoRelatorio).
-enum ModoRelatorio : int { Analitico = 0, Sintetico = 1 };
 
 // The print command's message when the statement finds nothing.
 inline const QString kSemDados = QStringLiteral("Não há dados para a Impressão do Relatório! ");

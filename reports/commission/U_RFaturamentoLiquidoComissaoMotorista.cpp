@@ -396,7 +396,7 @@ void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* send
     ValidaPeriodo();
     Relatorios->v_total_gratificacao = 0;
     const comissao::EscolhasComissao e = escolhas();
-    if (e.tipoRelatorio != comissao::Analitico && e.tipoRelatorio != comissao::Sintetico) return;
+    if (e.tipoRelatorio != Analitico && e.tipoRelatorio != Sintetico) return;
 
     if (!Relatorios->abreConsulta(e.tipoRelatorio, e.filtros)) {
         semDados_ = true;
@@ -406,7 +406,7 @@ void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* send
     // Whatever happens from here on, the bonus window does not outlive the command.
     const auto semBonus = qScopeGuard([this] { liberaBonus(); });
     if (e.imprimirBonus) CarregaQueryFaturamentoBrutoGratificacao(e.tipoRelatorio);
-    if (e.tipoRelatorio == comissao::Analitico) Relatorios->preparaAnalitico(e.filtros, e.motoristaPorPagina);
+    if (e.tipoRelatorio == Analitico) Relatorios->preparaAnalitico(e.filtros, e.motoristaPorPagina);
 
     report::Report& r = Relatorios->relatorio(e.tipoRelatorio);
     switch (saida) {
@@ -540,12 +540,12 @@ void TF_RFaturamentoLiquidoComissaoMotorista::B_ExportarClick(QObject*)
     forms::takeFocusAway(this);
     ValidaPeriodo();
     const comissao::EscolhasComissao e = escolhas();
-    if (e.tipoRelatorio != comissao::Analitico && e.tipoRelatorio != comissao::Sintetico) return;
+    if (e.tipoRelatorio != Analitico && e.tipoRelatorio != Sintetico) return;
     if (!Relatorios->abreConsulta(e.tipoRelatorio, e.filtros)) {
         ui::information(comissao::kSemDados);
         ui::silentAbort();
     }
     const auto fecha = qScopeGuard([&] { Relatorios->consulta(e.tipoRelatorio).close(); });
-    if (e.tipoRelatorio == comissao::Analitico) Relatorios->preparaAnalitico(e.filtros, e.motoristaPorPagina);
+    if (e.tipoRelatorio == Analitico) Relatorios->preparaAnalitico(e.filtros, e.motoristaPorPagina);
     exportar_relatorio(&Relatorios->consulta(e.tipoRelatorio), &Relatorios->relatorio(e.tipoRelatorio), 0);
 }

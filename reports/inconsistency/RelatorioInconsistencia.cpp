@@ -37,11 +37,11 @@ std::vector<ui::GridColumn> colunasGrade()
     };
 }
 
-QString textoTotal(int linhas) { return fmt::displayNumber(QStringLiteral("Total:,0"), linhas); }
+QString textoTotal(int linhas) { return display::displayNumber(QStringLiteral("Total:,0"), linhas); }
 
 QString textoPeriodo(const QDateTime& inicio, const QDateTime& fim)
 {
-    return fmt::formatShortDate(inicio.date()) + QStringLiteral(" a ") + fmt::formatShortDate(fim.date());
+    return display::formatShortDate(inicio.date()) + QStringLiteral(" a ") + display::formatShortDate(fim.date());
 }
 
 void defineRelatorio(report::Report& r)

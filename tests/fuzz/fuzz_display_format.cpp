@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-using namespace fmt;
+using namespace display;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -240,7 +240,7 @@ TEST_F(HostTest, StartUpMakesTheSharedObjectsAndLibExitFreesThemOnce)
     ASSERT_NE(DataModule_Library, nullptr);
     EXPECT_FALSE(F_PesquisaGlobal5->isVisible());
     EXPECT_EQ(DataModule_Library->objectName(), QStringLiteral("DataModule_Library"));
-    EXPECT_EQ(fmt::FormatSettings::current().shortDateFormat, QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(display::FormatSettings::current().shortDateFormat, QStringLiteral("dd/MM/yyyy"));
     Biblioteca::instancia().LibExit();
     EXPECT_EQ(F_PesquisaGlobal5, nullptr);
     EXPECT_EQ(F_PesquisaGlobal2, nullptr);

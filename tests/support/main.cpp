@@ -12,6 +12,6 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    fmt::FormatSettings::current() = fmt::FormatSettings::brazilian();
+    display::FormatSettings::current() = display::FormatSettings::brazilian();
     return RUN_ALL_TESTS();
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-using fmt::FormatSettings;
+using display::FormatSettings;
 
 struct NumberCase {
     const char* format;
@@ -70,7 +70,7 @@ TEST(DisplayNumber, FormatsTheTable)
 {
     const FormatSettings br = FormatSettings::brazilian();
     for (const auto& c : kNumberCases)
-        EXPECT_EQ(fmt::displayNumber(QString::fromUtf8(c.format), c.value, br), QString::fromUtf8(c.expected))
+        EXPECT_EQ(display::displayNumber(QString::fromUtf8(c.format), c.value, br), QString::fromUtf8(c.expected))
             << "format " << c.format << " value " << c.value;
 }
 
@@ -79,16 +79,16 @@ TEST(DisplayNumber, UsesTheSeparatorsOfTheSettings)
     FormatSettings us = FormatSettings::brazilian();
     us.decimalSeparator = QLatin1Char('.');
     us.thousandSeparator = QLatin1Char(',');
-    EXPECT_EQ(fmt::displayNumber(QStringLiteral("#,0.00;-#,0.00"), -1234567.5, us), QStringLiteral("-1,234,567.50"));
-    EXPECT_EQ(fmt::plainNumber(0.25, us), QStringLiteral("0.25"));
+    EXPECT_EQ(display::displayNumber(QStringLiteral("#,0.00;-#,0.00"), -1234567.5, us), QStringLiteral("-1,234,567.50"));
+    EXPECT_EQ(display::plainNumber(0.25, us), QStringLiteral("0.25"));
     // The library-wide settings are used when none are given.
-    EXPECT_EQ(fmt::displayNumber(QStringLiteral("#,0.00"), 1234.5), QStringLiteral("1.234,50"));
+    EXPECT_EQ(display::displayNumber(QStringLiteral("#,0.00"), 1234.5), QStringLiteral("1.234,50"));
 }
 
 TEST(DisplayNumber, NotANumberAndInfinity)
 {
-    EXPECT_EQ(fmt::displayNumber(QStringLiteral("#,0.00"), std::nan("")), QStringLiteral("NAN"));
-    EXPECT_EQ(fmt::displayNumber(QStringLiteral("#,0.00"), -std::numeric_limits<double>::infinity()),
+    EXPECT_EQ(display::displayNumber(QStringLiteral("#,0.00"), std::nan("")), QStringLiteral("NAN"));
+    EXPECT_EQ(display::displayNumber(QStringLiteral("#,0.00"), -std::numeric_limits<double>::infinity()),
               QStringLiteral("-INF"));
 }
 
@@ -119,30 +119,30 @@ TEST(DisplayDateTime, FormatsTheTable)
         {"t", "14:07"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fmt::displayDateTime(QString::fromUtf8(c.format), afternoon, br), QString::fromUtf8(c.expected))
+        EXPECT_EQ(display::displayDateTime(QString::fromUtf8(c.format), afternoon, br), QString::fromUtf8(c.expected))
             << "format " << c.format;
 
     const QDateTime midnight(QDate(2026, 12, 31), QTime(0, 0));
-    EXPECT_EQ(fmt::displayDateTime(QStringLiteral("c"), midnight, br), QStringLiteral("31/12/2026"));
-    EXPECT_EQ(fmt::displayDateTime(QStringLiteral("dd/mm/yyyy h:nn"), midnight, br), QStringLiteral("31/12/2026 0:00"));
-    EXPECT_EQ(fmt::displayDateTime(QStringLiteral("dd/mm/yyyy"), QDateTime(), br), QString());
+    EXPECT_EQ(display::displayDateTime(QStringLiteral("c"), midnight, br), QStringLiteral("31/12/2026"));
+    EXPECT_EQ(display::displayDateTime(QStringLiteral("dd/mm/yyyy h:nn"), midnight, br), QStringLiteral("31/12/2026 0:00"));
+    EXPECT_EQ(display::displayDateTime(QStringLiteral("dd/mm/yyyy"), QDateTime(), br), QString());
 
     FormatSettings dashed = br;
     dashed.dateSeparator = QLatin1Char('-');
     dashed.shortDateFormat = QStringLiteral("dd-MM-yyyy");
-    EXPECT_EQ(fmt::displayDateTime(QStringLiteral("dd/mm/yyyy"), afternoon, dashed), QStringLiteral("05-03-2026"));
+    EXPECT_EQ(display::displayDateTime(QStringLiteral("dd/mm/yyyy"), afternoon, dashed), QStringLiteral("05-03-2026"));
 }
 
 TEST(DisplayValue, PicksTheFormatterByType)
 {
-    EXPECT_EQ(fmt::displayValue(QStringLiteral("#,0.00"), QVariant(1234.5)), QStringLiteral("1.234,50"));
-    EXPECT_EQ(fmt::displayValue(QStringLiteral("#,0"), QVariant(qint64(1234567))), QStringLiteral("1.234.567"));
-    EXPECT_EQ(fmt::displayValue({}, QVariant(12.5)), QStringLiteral("12,5"));
-    EXPECT_EQ(fmt::displayValue({}, QVariant(QDate(2026, 1, 2))), QStringLiteral("02/01/2026"));
-    EXPECT_EQ(fmt::displayValue(QStringLiteral("dd/mm/yyyy h:nn"), QVariant(QDateTime(QDate(2026, 1, 2), QTime(8, 30)))),
+    EXPECT_EQ(display::displayValue(QStringLiteral("#,0.00"), QVariant(1234.5)), QStringLiteral("1.234,50"));
+    EXPECT_EQ(display::displayValue(QStringLiteral("#,0"), QVariant(qint64(1234567))), QStringLiteral("1.234.567"));
+    EXPECT_EQ(display::displayValue({}, QVariant(12.5)), QStringLiteral("12,5"));
+    EXPECT_EQ(display::displayValue({}, QVariant(QDate(2026, 1, 2))), QStringLiteral("02/01/2026"));
+    EXPECT_EQ(display::displayValue(QStringLiteral("dd/mm/yyyy h:nn"), QVariant(QDateTime(QDate(2026, 1, 2), QTime(8, 30)))),
               QStringLiteral("02/01/2026 8:30"));
-    EXPECT_EQ(fmt::displayValue(QStringLiteral("#,0.00"), QVariant(QStringLiteral("texto"))), QStringLiteral("texto"));
-    EXPECT_EQ(fmt::displayValue(QStringLiteral("#,0.00"), QVariant()), QString());
+    EXPECT_EQ(display::displayValue(QStringLiteral("#,0.00"), QVariant(QStringLiteral("texto"))), QStringLiteral("texto"));
+    EXPECT_EQ(display::displayValue(QStringLiteral("#,0.00"), QVariant()), QString());
 }
 
 } // namespace

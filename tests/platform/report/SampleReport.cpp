@@ -156,6 +156,6 @@ BillingReport::BillingReport(int drivers, int tripsPerDriver, int documentsPerTr
     });
 }
 
-QString BillingReport::bonusText() const { return fmt::displayNumber(QStringLiteral("#,##0.00"), bonusTotal); }
+QString BillingReport::bonusText() const { return display::displayNumber(QStringLiteral("#,##0.00"), bonusTotal); }
 
 } // namespace sample

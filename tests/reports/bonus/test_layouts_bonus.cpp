@@ -67,7 +67,7 @@ protected:
 
 TEST_F(LayoutsBonus, AnalyticPrintsAPagePerAssessmentAndDriverWithTheTotals)
 {
-    const QStringList paginas = imprime(bonus::Analitico);
+    const QStringList paginas = imprime(Analitico);
     ASSERT_EQ(paginas.size(), 5);
     for (int i = 0; i < paginas.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -105,7 +105,7 @@ TEST_F(LayoutsBonus, AnalyticPrintsAPagePerAssessmentAndDriverWithTheTotals)
 
 TEST_F(LayoutsBonus, SyntheticNamesEachDriverOnceAndShowsTheBonusWhereItBelongs)
 {
-    const QStringList paginas = imprime(bonus::Sintetico);
+    const QStringList paginas = imprime(Sintetico);
     ASSERT_EQ(paginas.size(), 1);
     const QStringList l = linhasDaPagina(paginas[0]);
     EXPECT_TRUE(l.contains(QStringLiteral("Relatório de Faturamento Bruto para Gratificação (Sintético)")));

@@ -97,7 +97,7 @@ FiltrosComissao periodo(QDate inicio, QDate fim)
 report::Report& prepara(RelatorioComissao& rel, int modo, const FiltrosComissao& f, bool motoristaPorPagina = false)
 {
     EXPECT_TRUE(rel.abreConsulta(modo, f)) << "no rows";
-    if (modo == comissao::Analitico) rel.preparaAnalitico(f, motoristaPorPagina);
+    if (modo == Analitico) rel.preparaAnalitico(f, motoristaPorPagina);
     report::Report& r = rel.relatorio(modo);
     r.printTime = QDateTime(QDate(2024, 4, 2), QTime(8, 5));
     return r;
@@ -124,10 +124,10 @@ protected:
 
 TEST_F(LayoutsGerador, AYearOfEitherLayoutPutsNoTextOverAnotherAndStaysOnThePaper)
 {
-    for (int modo : {comissao::Analitico, comissao::Sintetico}) {
+    for (int modo : {Analitico, Sintetico}) {
         SCOPED_TRACE(modo);
         const Document d = prepara(rel_, modo, ano_).generate();
-        ASSERT_GT(d.pageCount(), modo == comissao::Analitico ? 10 : 0);
+        ASSERT_GT(d.pageCount(), modo == Analitico ? 10 : 0);
         EXPECT_EQ(d.images.size(), 1u) << "the company's logo";
         const double largura = report::toMm(d.paperWidth);
         for (int p = 0; p < d.pageCount(); ++p) {
@@ -149,7 +149,7 @@ TEST_F(LayoutsGerador, AYearOfEitherLayoutPutsNoTextOverAnotherAndStaysOnThePape
 // bonus block keeps some room from what follows it.
 TEST_F(LayoutsGerador, AYearOfTheAnalyticLayoutBeginsNoPageWithABonusBlockOrADriversTotal)
 {
-    report::Report& r = prepara(rel_, comissao::Analitico, ano_);
+    report::Report& r = prepara(rel_, Analitico, ano_);
     const Document d = r.generate();
     ASSERT_GT(d.pageCount(), 10);
     const report::Unit corpo = report::mm(r.page.marginTop + r.pageHeader.height);
@@ -189,19 +189,19 @@ TEST_F(LayoutsGerador, TheLogoIsFetchedOncePerReportAndAMissingOrBrokenOneIsLeft
     // while the window lives, not even once the session's company has one.
     sessao_.empresaAtual(3);
     const FiltrosComissao marco = periodo(QDate(2024, 3, 1), QDate(2024, 3, 31));
-    EXPECT_TRUE(prepara(rel_, comissao::Analitico, marco).generate().images.empty());
+    EXPECT_TRUE(prepara(rel_, Analitico, marco).generate().images.empty());
     sessao_.empresaAtual(2);
-    EXPECT_TRUE(prepara(rel_, comissao::Analitico, marco).generate().images.empty());
+    EXPECT_TRUE(prepara(rel_, Analitico, marco).generate().images.empty());
     // The synthetic report's logo is its own, fetched on its first run, then kept.
-    EXPECT_EQ(prepara(rel_, comissao::Sintetico, marco).generate().images.size(), 1u);
+    EXPECT_EQ(prepara(rel_, Sintetico, marco).generate().images.size(), 1u);
     sessao_.exec("UPDATE korva_fis.empresa SET logotipo = NULL WHERE codigo_empresa = 2");
-    EXPECT_EQ(prepara(rel_, comissao::Sintetico, marco).generate().images.size(), 1u);
+    EXPECT_EQ(prepara(rel_, Sintetico, marco).generate().images.size(), 1u);
 
     // Contents that are no bitmap: no logo, no error.
     sessao_.exec("UPDATE korva_fis.empresa SET logotipo = 'not a bitmap'::bytea WHERE codigo_empresa = 2");
     RelatorioComissao outraJanela(QStringLiteral("Data_Base"));
     Document d;
-    EXPECT_NO_THROW(d = prepara(outraJanela, comissao::Analitico, marco).generate());
+    EXPECT_NO_THROW(d = prepara(outraJanela, Analitico, marco).generate());
     EXPECT_TRUE(d.images.empty());
     EXPECT_GT(d.pageCount(), 0);
 }
@@ -213,10 +213,10 @@ TEST_F(LayoutsGerador, TheDocumentBasisLabelFollowsTheChosenBasisInBothLayouts)
         int base;
         const char* texto;
     };
-    for (const Caso& c : {Caso{comissao::Analitico, 0, "Documento Base igual CTE"},
-                          Caso{comissao::Analitico, 1, "Documento Base igual Viagem"},
-                          Caso{comissao::Sintetico, 0, "Documento Base igual CTE"},
-                          Caso{comissao::Sintetico, 1, "Documento Base igual Viagem"}}) {
+    for (const Caso& c : {Caso{Analitico, 0, "Documento Base igual CTE"},
+                          Caso{Analitico, 1, "Documento Base igual Viagem"},
+                          Caso{Sintetico, 0, "Documento Base igual CTE"},
+                          Caso{Sintetico, 1, "Documento Base igual Viagem"}}) {
         SCOPED_TRACE(c.texto);
         FiltrosComissao f = periodo(QDate(2024, 3, 1), QDate(2024, 3, 31));
         f.filtroDocumento = c.base;
@@ -235,7 +235,7 @@ TEST_F(LayoutsGerador, OneDriverPerPageStartsEveryDriverOnANewPageAndOnlyWithThe
     const FiltrosComissao marco = periodo(QDate(2024, 3, 1), QDate(2024, 3, 31));
     auto cabecalhosPorPagina = [&](bool porPagina) {
         std::vector<int> contagens;
-        const Document d = prepara(rel_, comissao::Analitico, marco, porPagina).generate();
+        const Document d = prepara(rel_, Analitico, marco, porPagina).generate();
         for (int p = 0; p < d.pageCount(); ++p) {
             const QStringList t = d.texts(p);
             int n = 0;
@@ -279,7 +279,7 @@ protected:
 
 TEST_F(LayoutsFixture, AnalyticReportPrintsEveryFigureOfTheMonth)
 {
-    const QStringList paginas = imprime(comissao::Analitico, marco_, QStringLiteral("analitico.pdf"));
+    const QStringList paginas = imprime(Analitico, marco_, QStringLiteral("analitico.pdf"));
     ASSERT_EQ(paginas.size(), 2);
     const QString tudo = paginas.join(QLatin1Char('\n'));
     for (int i = 0; i < paginas.size(); ++i) {
@@ -359,7 +359,7 @@ TEST_F(LayoutsFixture, AnalyticReportPrintsEveryFigureOfTheMonth)
 TEST_F(LayoutsFixture, ACteWithSeveralTripOrderLinesPrintsEveryLineAndItsMoneyOnce)
 {
     const FiltrosComissao maio = periodo(QDate(2024, 5, 1), QDate(2024, 5, 31));
-    const QStringList analitico = imprime(comissao::Analitico, maio, QStringLiteral("linhas.pdf"));
+    const QStringList analitico = imprime(Analitico, maio, QStringLiteral("linhas.pdf"));
     ASSERT_EQ(analitico.size(), 1);
     const QString& p = analitico[0];
     // Per document: gross and net weight, freight, deduction, percentage, commission.
@@ -382,7 +382,7 @@ TEST_F(LayoutsFixture, ACteWithSeveralTripOrderLinesPrintsEveryLineAndItsMoneyOn
     EXPECT_EQ(linhaCom(p, QStringLiteral("TOTAL "), true),
               QStringLiteral("TOTAL Gratificação: 60,00 59.000,00 58.810,00 2.400,50 19,00 240,05"));
 
-    const QStringList sintetico = imprime(comissao::Sintetico, maio, QStringLiteral("linhas-sintetico.pdf"));
+    const QStringList sintetico = imprime(Sintetico, maio, QStringLiteral("linhas-sintetico.pdf"));
     ASSERT_EQ(sintetico.size(), 1);
     // lines, freight, deductions, base, commission, both trips' net billing, bonus
     EXPECT_EQ(linhaCom(sintetico[0], QStringLiteral("115 - KLEBER")),
@@ -396,7 +396,7 @@ TEST_F(LayoutsFixture, EachRunReadsTheTripsBonusAfresh)
     // Only trip 91: the second run begins on the trip the first one ended on.
     FiltrosComissao iris = marco_;
     iris.viagem = 91;
-    QStringList paginas = imprime(comissao::Analitico, iris, QStringLiteral("iris.pdf"));
+    QStringList paginas = imprime(Analitico, iris, QStringLiteral("iris.pdf"));
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(linhaCom(paginas[0], QStringLiteral("2.000,00")), QStringLiteral("31,25 % 2,78 % 2.000,00 55,55"));
     // The bonus of the trip changes on the server between two runs of the same window
@@ -404,7 +404,7 @@ TEST_F(LayoutsFixture, EachRunReadsTheTripsBonusAfresh)
     sessao_.exec("BEGIN");
     const std::unique_ptr<Sessao, void (*)(Sessao*)> desfaz(&sessao_, [](Sessao* s) { s->exec("ROLLBACK"); });
     sessao_.exec("UPDATE korva_fis.cte_viagem SET valor_gratificacao_media = 66.66 WHERE id_cte_viagem = 91");
-    paginas = imprime(comissao::Analitico, iris, QStringLiteral("iris.pdf"));
+    paginas = imprime(Analitico, iris, QStringLiteral("iris.pdf"));
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(linhaCom(paginas[0], QStringLiteral("2.000,00")), QStringLiteral("31,25 % 2,78 % 2.000,00 66,66"));
     // The driver's bonus total follows.
@@ -420,7 +420,7 @@ TEST_F(LayoutsFixture, HeadersDescribeEveryFilter)
     um.veiculo = 501;
     um.cte = 101;
     um.viagem = 10;
-    for (int modo : {comissao::Analitico, comissao::Sintetico}) {
+    for (int modo : {Analitico, Sintetico}) {
         SCOPED_TRACE(modo);
         const QStringList paginas = imprime(modo, um, QStringLiteral("filtros.pdf"));
         ASSERT_EQ(paginas.size(), 1);
@@ -437,7 +437,7 @@ TEST_F(LayoutsFixture, HeadersDescribeEveryFilter)
 
 TEST_F(LayoutsFixture, SyntheticReportPrintsALinePerDriverAndCompanyAndTheTotals)
 {
-    const QStringList paginas = imprime(comissao::Sintetico, marco_, QStringLiteral("sintetico.pdf"));
+    const QStringList paginas = imprime(Sintetico, marco_, QStringLiteral("sintetico.pdf"));
     ASSERT_EQ(paginas.size(), 1);
     const QString& p = paginas[0];
     EXPECT_EQ(linhaCom(p, QStringLiteral("Relatório")), QStringLiteral("Relatório de Faturamento Liquido para Comissão (Sintético)"));
