@@ -94,15 +94,21 @@ void Biblioteca::DBSync(PGconn* handle)
         throw db::DbError(QStringLiteral("O sistema não informou a conexão com o banco de dados (DBSync recebeu "
                                          "uma conexão nula)."));
     db::Database& db = DataModule_Library->Database1();
-    InstalaTranslate();                                       // 2
-    db.closeDataSets();                                       // 3
-    db.close();                                               // 4
-    db.setHandle(handle);                                     // 5
-    const QString parametros = rotinas::RetornaParametrosSessao(); // 6
-    db.setHandle(nullptr);                                    // 7
-    db.setParams(parametros.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)); // 8
-    db.setHandle(handle);                                     // 9
-    bool ok = false;                                          // 10
+    // From here on every unhandled error goes to the error window.
+    InstalaTranslate();
+    // Whatever the library had open ends, its own connection included.
+    db.closeDataSets();
+    db.close();
+    // The host's session parameters are read once, over the host's connection...
+    db.setHandle(handle);
+    const QString parametros = rotinas::RetornaParametrosSessao();
+    // ...and become the connection's parameter list, which only changes while no handle
+    // is attached; then the host's connection is attached for good.
+    db.setHandle(nullptr);
+    db.setParams(parametros.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    db.setHandle(handle);
+    // The language the host asked for; Portuguese (1) when it is missing or not a number.
+    bool ok = false;
     const int idioma = db.param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
     DataModule_Library->setIdioma(ok ? idioma : 1);
     anexado_ = true;

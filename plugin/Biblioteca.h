@@ -32,7 +32,8 @@ public:
 
     // Start-up, while the host loads the library.
     void iniciar();
-    // Attaches the library to the host's open connection (the ten steps of DBSync).
+    // Attaches the library to the host's open connection: the error window becomes the
+    // error handler, the host's session parameters are read, the language is set.
     void DBSync(PGconn* handle);
     // Creates a new commission report window and shows it.
     void abrirRelatorio(bool modal);
