@@ -102,8 +102,13 @@ SheetCell cellByColumnType(const db::Field& field)
         if (v > 999999999999999LL || v < -999999999999999LL) return text(QString::number(v));
         return {SheetCell::Kind::Number, {}, static_cast<double>(v), {}, {}};
     }
-    case db::FieldType::Date: return {SheetCell::Kind::Date, {}, 0, field.asDateTime(), {}};
-    case db::FieldType::DateTime: return {SheetCell::Kind::DateTime, {}, 0, field.asDateTime(), {}};
+    case db::FieldType::Date:
+    case db::FieldType::DateTime: {
+        // Only the date and the clock time reach the cell: read them without a time zone.
+        const QByteArrayView raw = field.rawBytes();
+        const QDateTime when = db::parseTimestamp(raw.data(), static_cast<int>(raw.size()), Qt::UTC);
+        return {field.type() == db::FieldType::Date ? SheetCell::Kind::Date : SheetCell::Kind::DateTime, {}, 0, when, {}};
+    }
     default: return text(field.displayText());
     }
 }

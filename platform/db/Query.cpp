@@ -72,8 +72,9 @@ QString serverMessage(PGresult* res, PGconn* conn)
     return msg;
 }
 
-// Parses the server's text of a timestamp or date ("2026-12-15 10:20:30[.fff]").
-QDateTime parseTimestamp(const char* s, int len)
+} // namespace
+
+QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec spec)
 {
     auto num = [&](int pos, int count) {
         int v = 0;
@@ -87,7 +88,7 @@ QDateTime parseTimestamp(const char* s, int len)
     };
     if (len < 10) return {};
     const QDate d(num(0, 4), num(5, 2), num(8, 2));
-    if (len < 19) return QDateTime(d, QTime(0, 0));
+    if (len < 19) return QDateTime(d, QTime(0, 0), spec);
     int ms = 0;
     if (len > 20 && s[19] == '.') {
         int digits = 0;
@@ -95,8 +96,10 @@ QDateTime parseTimestamp(const char* s, int len)
             ms = ms * 10 + (s[k] - '0');
         for (; digits < 3; ++digits) ms *= 10;
     }
-    return QDateTime(d, QTime(num(11, 2), num(14, 2), num(17, 2), ms));
+    return QDateTime(d, QTime(num(11, 2), num(14, 2), num(17, 2), ms), spec);
 }
+
+namespace {
 
 // Number text without trailing decimal zeros, with the library's decimal separator.
 QString numberText(const char* s, int len)
