@@ -74,7 +74,7 @@ QString serverMessage(PGresult* res, PGconn* conn)
 
 } // namespace
 
-QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec spec)
+QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec zone)
 {
     auto num = [&](int pos, int count) {
         int v = 0;
@@ -88,7 +88,7 @@ QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec spec)
     };
     if (len < 10) return {};
     const QDate d(num(0, 4), num(5, 2), num(8, 2));
-    if (len < 19) return QDateTime(d, QTime(0, 0), spec);
+    if (len < 19) return QDateTime(d, QTime(0, 0), zone);
     int ms = 0;
     if (len > 20 && s[19] == '.') {
         int digits = 0;
@@ -96,7 +96,7 @@ QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec spec)
             ms = ms * 10 + (s[k] - '0');
         for (; digits < 3; ++digits) ms *= 10;
     }
-    return QDateTime(d, QTime(num(11, 2), num(14, 2), num(17, 2), ms), spec);
+    return QDateTime(d, QTime(num(11, 2), num(14, 2), num(17, 2), ms), zone);
 }
 
 namespace {

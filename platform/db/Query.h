@@ -17,7 +17,7 @@ namespace db {
 // Parses the server's text of a timestamp or date ("2026-12-15 10:20:30[.fff]"). The
 // fields give local times; a caller that only needs the date and the clock time (a
 // spreadsheet cell) asks for UTC, which spares the time-zone lookup of every value.
-QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec spec = Qt::LocalTime);
+QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec zone = Qt::LocalTime);
 
 class Database;
 class Query;

@@ -204,17 +204,17 @@ private:
     }
 
     struct FontRef {
-        FontSpec spec;
+        FontSpec fontSpec;
         int metrics;
         quint16 doc;
     };
 
-    const FontRef& fontOf(const FontSpec& spec)
+    const FontRef& fontOf(const FontSpec& fontSpec)
     {
-        if (lastFont_ && lastFont_->spec == spec) return *lastFont_;
+        if (lastFont_ && lastFont_->fontSpec == fontSpec) return *lastFont_;
         for (const FontRef& f : fonts_)
-            if (f.spec == spec) return *(lastFont_ = &f);
-        fonts_.push_back({spec, metrics_.fontId(spec), doc_.fontIndex(spec)});
+            if (f.fontSpec == fontSpec) return *(lastFont_ = &f);
+        fonts_.push_back({fontSpec, metrics_.fontId(fontSpec), doc_.fontIndex(fontSpec)});
         lastFont_ = nullptr;
         return fonts_.back();
     }

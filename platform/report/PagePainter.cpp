@@ -31,9 +31,9 @@ const PagePainter::DeviceFont& PagePainter::font(quint16 index)
 {
     auto& slot = fonts_[index];
     if (!slot) {
-        const FontSpec& spec = doc_.fonts[index];
-        QFont f = toQFont(spec);
-        f.setPointSizeF(spec.size * fontScale_);
+        const FontSpec& fontSpec = doc_.fonts[index];
+        QFont f = toQFont(fontSpec);
+        f.setPointSizeF(fontSpec.size * fontScale_);
         slot.emplace(DeviceFont{f, QFontMetricsF(f, painter_.device())});
     }
     return *slot;

@@ -14,13 +14,13 @@ Unit fromPixels(double px) { return static_cast<Unit>(px * 25.4 * kUnitsPerMm / 
 
 } // namespace
 
-QFont toQFont(const FontSpec& spec)
+QFont toQFont(const FontSpec& fontSpec)
 {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.size);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(fontSpec.family);
+    f.setPointSizeF(fontSpec.size);
+    f.setBold(fontSpec.bold);
+    f.setItalic(fontSpec.italic);
+    f.setUnderline(fontSpec.underline);
     // Outlines as designed: the same advances on every device.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
@@ -41,18 +41,18 @@ TextMetrics::TextMetrics() : reference_(std::make_unique<QImage>(1, 1, QImage::F
 
 TextMetrics::~TextMetrics() = default;
 
-int TextMetrics::fontId(const FontSpec& spec)
+int TextMetrics::fontId(const FontSpec& fontSpec)
 {
     for (size_t i = 0; i < specs_.size(); ++i)
-        if (specs_[i] == spec) return static_cast<int>(i);
+        if (specs_[i] == fontSpec) return static_cast<int>(i);
     FontInfo fi;
-    fi.font = toQFont(spec);
+    fi.font = toQFont(fontSpec);
     const QFontMetricsF fm(fi.font, reference_.get());
     fi.lineHeight = fromPixels(fm.height());
     fi.lineSpacing = fromPixels(fm.lineSpacing());
     fi.ascent = fromPixels(fm.ascent());
     fi.maxCharWidth = fromPixels(fm.maxWidth());
-    specs_.push_back(spec);
+    specs_.push_back(fontSpec);
     fonts_.push_back(fi);
     widths_.emplace_back();
     return static_cast<int>(specs_.size() - 1);

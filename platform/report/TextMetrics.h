@@ -19,7 +19,7 @@ namespace report {
 constexpr int kLayoutDpi = 1200;
 
 // A QFont for a font of a report, at its point size.
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& fontSpec);
 
 // Text measured at one fixed reference resolution, whatever device the pages go to,
 // so that the screen, the printer and PDF files paginate alike. Widths are cached per
@@ -38,7 +38,7 @@ public:
     };
 
     // A number for the font, valid for the life of the process.
-    int fontId(const FontSpec& spec);
+    int fontId(const FontSpec& fontSpec);
     const FontInfo& info(int fontId) const { return fonts_[static_cast<size_t>(fontId)]; }
 
     Unit width(int fontId, const QString& text);
