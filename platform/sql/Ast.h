@@ -44,7 +44,9 @@ enum class ExprKind {
     Column,    // name; outerMark for (+)
     Star,      // name: the qualifier (empty for a bare *)
     Function,  // name, args, distinct, starArg (COUNT(*)), over
-    Pseudo,    // text: USER or SYSDATE
+    User,      // the pseudo-column USER
+    Sysdate,   // the pseudo-column SYSDATE
+    DateLiteral, // text: the content of DATE '...'
     Unary,     // text: "-" or "+"; args[0]
     Compare,   // text: = <> < <= > >=; args[0], args[1]
     Arith,     // args: operands; ops: + - * / between args[i] and args[i+1] (left to right)
@@ -92,7 +94,7 @@ struct FromItem {
     QueryPtr query;              // Subquery
     std::optional<Ident> alias;  // Table, Subquery
     // Join: left JOINTYPE right [ON on]
-    std::string joinType;        // "JOIN", "LEFT JOIN", "RIGHT JOIN", "FULL JOIN", "CROSS JOIN"
+    enum class JoinType { Inner, Left, Right, Full, Cross } joinType = JoinType::Inner;
     FromPtr left;
     FromPtr right;
     ExprPtr on;
@@ -117,7 +119,9 @@ struct SelectCore {
 struct Query {
     Pos pos;
     std::unique_ptr<SelectCore> select; // when not a set operation
-    std::string setOp;                  // "UNION", "UNION ALL", "INTERSECT", "EXCEPT"
+    // A set operation of left and right, or Parenthesised: left alone, in parentheses
+    // (a parenthesised query that keeps its own ORDER BY or set operation).
+    enum class SetOp { None, Union, UnionAll, Intersect, Except, Parenthesised } setOp = SetOp::None;
     QueryPtr left;
     QueryPtr right;
     std::vector<OrderItem> orderBy;

@@ -276,15 +276,15 @@ private:
         DepthGuard guard(*this);
         QueryPtr q = queryTerm();
         for (;;) {
-            std::string op;
+            Query::SetOp op;
             const Pos at = peek().pos;
-            if (acceptWord("UNION")) op = acceptWord("ALL") ? "UNION ALL" : "UNION";
-            else if (acceptWord("INTERSECT")) op = "INTERSECT";
-            else if (acceptWord("MINUS")) op = "EXCEPT";
+            if (acceptWord("UNION")) op = acceptWord("ALL") ? Query::SetOp::UnionAll : Query::SetOp::Union;
+            else if (acceptWord("INTERSECT")) op = Query::SetOp::Intersect;
+            else if (acceptWord("MINUS")) op = Query::SetOp::Except;
             else break;
             auto set = std::make_unique<Query>();
             set->pos = at;
-            set->setOp = std::move(op);
+            set->setOp = op;
             set->left = std::move(q);
             set->right = queryTerm();
             q = std::move(set);
@@ -309,10 +309,10 @@ private:
             expect(")");
             // A parenthesised query keeps its own ORDER BY; wrap it so that an ORDER BY
             // of the enclosing set operation is not taken for its own.
-            if (!inner->orderBy.empty() || !inner->setOp.empty()) {
+            if (!inner->orderBy.empty() || inner->setOp != Query::SetOp::None) {
                 auto wrap = std::make_unique<Query>();
                 wrap->pos = at;
-                wrap->setOp = "()";
+                wrap->setOp = Query::SetOp::Parenthesised;
                 wrap->left = std::move(inner);
                 return wrap;
             }
@@ -388,19 +388,21 @@ private:
         FromPtr item = tableReference();
         for (;;) {
             const Token& t = peek();
-            std::string type;
+            using JoinType = FromItem::JoinType;
+            JoinType type = JoinType::Inner;
             if (t.isWord("JOIN")) {
-                type = "JOIN";
+                type = JoinType::Inner;
             } else if (t.isWord("INNER") && peek(1).isWord("JOIN")) {
                 take();
-                type = "JOIN";
+                type = JoinType::Inner;
             } else if ((t.isWord("LEFT") || t.isWord("RIGHT") || t.isWord("FULL"))
                        && (peek(1).isWord("JOIN") || (peek(1).isWord("OUTER") && peek(2).isWord("JOIN")))) {
-                type = asciiUpper(take().text) + " JOIN";
+                const Token& side = take();
+                type = side.isWord("LEFT") ? JoinType::Left : side.isWord("RIGHT") ? JoinType::Right : JoinType::Full;
                 acceptWord("OUTER");
             } else if (t.isWord("CROSS") && peek(1).isWord("JOIN")) {
                 take();
-                type = "CROSS JOIN";
+                type = JoinType::Cross;
             } else if (t.isWord("NATURAL")) {
                 unsupported("NATURAL JOIN", t.pos);
             } else if (t.isWord("OUTER") || (t.isWord("CROSS") && peek(1).isWord("APPLY"))) {
@@ -416,7 +418,7 @@ private:
             join->joinType = type;
             join->left = std::move(item);
             join->right = tableReference();
-            if (type != "CROSS JOIN") {
+            if (type != JoinType::Cross) {
                 if (peek().isWord("USING")) unsupported("JOIN ... USING", peek().pos);
                 expectWord("ON");
                 join->on = expr();
@@ -716,12 +718,8 @@ private:
             if (t.isWord("DATE") && peek(1).kind == Tok::String) {
                 // ANSI date literal: DATE 'YYYY-MM-DD'
                 const Pos at = take().pos;
-                auto e = std::make_unique<Expr>(ExprKind::Function, at);
-                e->name.push_back(Ident{"DATE", false, at});
-                auto lit = std::make_unique<Expr>(ExprKind::String, peek().pos);
-                lit->text = take().value;
-                e->args.push_back(std::move(lit));
-                e->text = "DATE-LITERAL";
+                auto e = std::make_unique<Expr>(ExprKind::DateLiteral, at);
+                e->text = take().value;
                 return e;
             }
             if ((t.isWord("TIMESTAMP") || t.isWord("INTERVAL")) && peek(1).kind == Tok::String)
@@ -733,9 +731,7 @@ private:
                 unsupported("a pseudocoluna " + asciiUpper(t.text), t.pos);
             }
             if ((t.isWord("USER") || t.isWord("SYSDATE")) && !peek(1).is(".") && !peek(1).is("(")) {
-                auto e = std::make_unique<Expr>(ExprKind::Pseudo, t.pos);
-                e->text = asciiUpper(take().text);
-                return e;
+                return std::make_unique<Expr>(t.isWord("USER") ? ExprKind::User : ExprKind::Sysdate, take().pos);
             }
             if (isReserved(t)) unexpected("uma expressão");
         }

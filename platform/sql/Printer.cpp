@@ -19,6 +19,29 @@ bool isDual(const FromItem& f)
     return (n.size() == 1 && is(n[0], "DUAL")) || (n.size() == 2 && is(n[0], "SYS") && is(n[1], "DUAL"));
 }
 
+const char* setOperatorKeyword(Query::SetOp op)
+{
+    switch (op) {
+    case Query::SetOp::Union: return "UNION";
+    case Query::SetOp::UnionAll: return "UNION ALL";
+    case Query::SetOp::Intersect: return "INTERSECT";
+    case Query::SetOp::Except: return "EXCEPT";
+    default: return "";
+    }
+}
+
+const char* joinKeyword(FromItem::JoinType type)
+{
+    switch (type) {
+    case FromItem::JoinType::Inner: return "JOIN";
+    case FromItem::JoinType::Left: return "LEFT JOIN";
+    case FromItem::JoinType::Right: return "RIGHT JOIN";
+    case FromItem::JoinType::Full: return "FULL JOIN";
+    case FromItem::JoinType::Cross: return "CROSS JOIN";
+    }
+    return "";
+}
+
 std::string nameKey(const Name& n, size_t count)
 {
     std::string key;
@@ -135,18 +158,24 @@ void Printer::block(std::string& out, const Statement& s)
 
 void Printer::query(std::string& out, const Query& q)
 {
-    if (q.select) {
-        selectCore(out, *q.select);
-    } else if (q.setOp == "()") {
-        parenthesisedQuery(out, *q.left);
-    } else {
-        const bool leftParens = q.left->select == nullptr && q.left->setOp != "()"
-                                && q.setOp == "INTERSECT" && q.left->setOp != "INTERSECT";
+    using SetOp = Query::SetOp;
+    // A set operation as an operand of another is parenthesised.
+    auto isSetOperation = [](const Query& operand) {
+        return operand.setOp != SetOp::None && operand.setOp != SetOp::Parenthesised;
+    };
+    switch (q.setOp) {
+    case SetOp::None: selectCore(out, *q.select); break;
+    case SetOp::Parenthesised: parenthesisedQuery(out, *q.left); break;
+    default: {
+        // Oracle gives every set operator one precedence, left to right; PostgreSQL's
+        // INTERSECT binds tighter.
+        const bool leftParens = isSetOperation(*q.left) && q.setOp == SetOp::Intersect && q.left->setOp != SetOp::Intersect;
         if (leftParens) parenthesisedQuery(out, *q.left);
         else query(out, *q.left);
-        out += nl() + q.setOp + nl();
-        if (q.right->select == nullptr && q.right->setOp != "()") parenthesisedQuery(out, *q.right);
+        out += nl() + setOperatorKeyword(q.setOp) + nl();
+        if (isSetOperation(*q.right)) parenthesisedQuery(out, *q.right);
         else query(out, *q.right);
+    }
     }
     if (!q.orderBy.empty()) {
         out += nl() + "ORDER BY ";
@@ -232,7 +261,7 @@ void Printer::fromItem(std::string& out, const FromItem& f)
         break;
     case FromItem::Kind::Join:
         fromItem(out, *f.left);
-        out += nl() + "  " + f.joinType + " ";
+        out += nl() + "  " + joinKeyword(f.joinType) + " ";
         fromItem(out, *f.right);
         if (f.on) {
             out += " ON ";
@@ -512,9 +541,9 @@ void Printer::exprBody(std::string& out, const Expr& e)
         if (!e.name.empty()) out += pgName(e.name) + ".";
         out += "*";
         return;
-    case ExprKind::Pseudo:
-        out += e.text == "USER" ? "upper(session_user::text)" : "LOCALTIMESTAMP(0)";
-        return;
+    case ExprKind::User: out += "upper(session_user::text)"; return;
+    case ExprKind::Sysdate: out += "LOCALTIMESTAMP(0)"; return;
+    case ExprKind::DateLiteral: out += "TIMESTAMP " + pgString(e.text); return;
     case ExprKind::Function: function(out, e); return;
     case ExprKind::Unary:
         if (e.text == "+") {

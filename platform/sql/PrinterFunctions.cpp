@@ -19,7 +19,9 @@ SType staticType(const Expr& e)
     case ExprKind::String: return e.text.empty() ? SType::Null : SType::Text;
     case ExprKind::Null: return SType::Null;
     case ExprKind::Concat: return SType::Text;
-    case ExprKind::Pseudo: return e.text == "USER" ? SType::Text : SType::Date;
+    case ExprKind::User: return SType::Text;
+    case ExprKind::Sysdate:
+    case ExprKind::DateLiteral: return SType::Date;
     case ExprKind::Unary: return staticType(*e.args[0]);
     case ExprKind::Arith:
         return std::all_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return staticType(*a) == SType::Number; })
@@ -32,7 +34,6 @@ SType staticType(const Expr& e)
         }
         return SType::Unknown;
     case ExprKind::Function: {
-        if (e.text == "DATE-LITERAL") return SType::Date;
         const std::string n = upperName(e);
         if (n == "TO_CHAR" || n == "SUBSTR" || n == "REPLACE" || n == "TRIM" || n == "LTRIM" || n == "RTRIM"
             || n == "UPPER" || n == "LOWER")
@@ -121,10 +122,6 @@ void Printer::window(std::string& out, const WindowSpec& w)
 
 void Printer::function(std::string& out, const Expr& e)
 {
-    if (e.text == "DATE-LITERAL") {
-        out += "TIMESTAMP " + pgString(e.args[0]->text);
-        return;
-    }
     const Name& n = e.name;
     const bool schemaFunction = n.size() >= 2 && isKnownSchema(n[0]);
     if (schemaFunction || n.size() != 1 || n[0].quoted) {
