@@ -131,15 +131,15 @@ struct Statement;
 using StatementPtr = std::unique_ptr<Statement>;
 
 struct Statement {
-    enum class Kind { Query, Delete, Update, Insert, Call, Block } kind;
+    enum class Kind { Query, Delete, Update, Insert, Call, Block, SetRole } kind;
     Pos pos;
     QueryPtr query;                   // Query; Insert ... SELECT
-    Name table;                       // Delete, Update, Insert; Call: the procedure
+    Name table;                       // Delete, Update, Insert; Call: the procedure; SetRole: the role
     std::optional<Ident> alias;       // Delete, Update, Insert
     ExprPtr where;                    // Delete, Update
     std::vector<std::pair<Ident, ExprPtr>> assignments; // Update
     std::vector<Ident> columns;       // Insert
-    std::vector<ExprPtr> values;      // Insert VALUES; Call arguments
+    std::vector<ExprPtr> values;      // Insert VALUES; Call arguments; SetRole: the password's bind
     std::vector<StatementPtr> body;   // Block
 
     Statement(Kind k, Pos p) : kind(k), pos(p) {}

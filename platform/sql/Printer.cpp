@@ -64,6 +64,7 @@ std::string Printer::statement(const Statement& s)
     case Statement::Kind::Insert: insertStatement(out, s); break;
     case Statement::Kind::Call: call(out, s); break;
     case Statement::Kind::Block: block(out, s); break;
+    case Statement::Kind::SetRole: setRole(out, s); break;
     }
     return out;
 }
@@ -134,6 +135,15 @@ void Printer::call(std::string& out, const Statement& s)
     else fail("procedimento sem o esquema do sistema (KORVA, KORVA_FIS, ...) no nome", s.pos);
     out += "(";
     exprList(out, s.values);
+    out += ")";
+}
+
+void Printer::setRole(std::string& out, const Statement& s)
+{
+    // Role names fold to lower case unless quoted; the password is a parameter.
+    const Ident& role = s.table.front();
+    out += "CALL korva.set_role_identified(" + pgString(role.quoted ? role.text : asciiLower(role.text)) + ", ";
+    expr(out, *s.values.front(), 0);
     out += ")";
 }
 

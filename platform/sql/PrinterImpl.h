@@ -59,6 +59,7 @@ private:
     void updateStatement(std::string& out, const Statement& s);
     void insertStatement(std::string& out, const Statement& s);
     void call(std::string& out, const Statement& s);
+    void setRole(std::string& out, const Statement& s);
     // A block of one statement runs as that statement. A block of several runs as a
     // DO block, which takes no parameters.
     void block(std::string& out, const Statement& s);
