@@ -36,6 +36,11 @@ struct WindowSpec {
     std::vector<OrderItem> order;
 };
 
+// What the translator knows of an expression's type without the schema.
+enum class SType { Unknown, Text, Number, Date, Null };
+
+struct FunctionRule;
+
 enum class ExprKind {
     Number,    // text: the literal as written
     String,    // text: the content
@@ -80,6 +85,10 @@ struct Expr {
     std::vector<std::string> ops;
     QueryPtr query;
     std::unique_ptr<WindowSpec> over;
+    // Set by the type pass: the static type, and for a function of Oracle's the rule
+    // of the function table that checks, types and prints it.
+    SType type = SType::Unknown;
+    const FunctionRule* function = nullptr;
 
     Expr(ExprKind k, Pos p) : kind(k), pos(p) {}
 };

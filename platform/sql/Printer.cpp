@@ -617,7 +617,7 @@ void Printer::exprBody(std::string& out, const Expr& e)
         out += e.negated ? " IS NOT NULL" : " IS NULL";
         return;
     case ExprKind::Like: {
-        const SType t = staticType(*e.args[0]);
+        const SType t = e.args[0]->type;
         if (t == SType::Text || t == SType::Null) {
             expr(out, *e.args[0], kLike + 1);
         } else { // Oracle compares the text of a number or date

@@ -18,10 +18,6 @@ namespace sql::detail {
 constexpr int kAtom = 100, kUnary = 90, kMul = 80, kAdd = 70, kOther = 60, kLike = 50, kCompare = 40,
               kIs = 30, kNot = 20, kAnd = 10, kOr = 5;
 
-// What the translator knows of an expression's type without the schema.
-enum class SType { Unknown, Text, Number, Date, Null };
-SType staticType(const Expr& e);
-
 // NULL, or Oracle's empty text, which is null.
 inline bool isNullLiteral(const Expr& e) { return e.kind == ExprKind::Null || (e.kind == ExprKind::String && e.text.empty()); }
 
@@ -111,17 +107,30 @@ private:
     void exprBody(std::string& out, const Expr& e);
     void caseExpr(std::string& out, const Expr& e);
 
-    // --- functions --------------------------------------------------------------------
-    void argCount(const Expr& e, size_t min, size_t max, const std::string& name);
     void plainCall(std::string& out, const std::string& pgName, const Expr& e);
     void window(std::string& out, const WindowSpec& w);
     void function(std::string& out, const Expr& e);
-    void scalarFunction(std::string& out, const std::string& name, const Expr& e);
     std::string formatModel(const Expr& fmt, const std::string& function);
+
+public:
+    // --- the function table's rules (Functions.h) -----------------------------------
+    // PostgreSQL's function of the same meaning (FunctionRule::pgName), with its window.
+    void sameCall(std::string& out, const Expr& e);
+    void nvl(std::string& out, const Expr& e);
     // DECODE(x, s1, r1, ..., [default]) as CASE. A null search value matches a null x;
     // the result takes the type of the first result, as in Oracle.
     void decode(std::string& out, const Expr& e);
+    void toChar(std::string& out, const Expr& e);
+    void toDate(std::string& out, const Expr& e);
+    void toNumber(std::string& out, const Expr& e);
+    void substr(std::string& out, const Expr& e);
+    void replace(std::string& out, const Expr& e);
+    // A character function: its first argument as text (Oracle converts numbers and
+    // dates), the others as they are.
+    void textFunction(std::string& out, const Expr& e);
+    void round(std::string& out, const Expr& e);
 
+private:
     const ParsedStatement& parsed_;
     std::string upperSource_;
     std::vector<Scope> scopes_;

@@ -2,6 +2,7 @@
 
 #include "platform/sql/Parser.h"
 #include "platform/sql/Printer.h"
+#include "platform/sql/Types.h"
 
 #include <list>
 #include <memory>
@@ -70,6 +71,7 @@ thread_local std::shared_ptr<const Translation> pinned;
 Translation translate(std::string_view oracle)
 {
     detail::ParsedStatement parsed = detail::parseStatement(oracle);
+    detail::annotateTypes(parsed);
     Translation out;
     out.text = detail::printStatement(parsed);
     out.params = std::move(parsed.binds);
