@@ -66,7 +66,11 @@ enum class ExprKind {
     InQuery,   // negated; args[0]; query
     Exists,    // query
     Subquery,  // query (a scalar subquery)
-    Case       // args: [operand] when, then, when, then, ... [else]; hasOperand, hasElse
+    Case,      // args: [operand] when, then, when, then, ... [else]; hasOperand, hasElse
+    // Made by the rewrite passes, in PostgreSQL's terms:
+    PgCall,    // text: PostgreSQL's function; args
+    ToText,    // args[0] through Oracle's conversion to text (ora.to_char)
+    Cast       // args[0]::text
 };
 
 struct Expr {

@@ -7,39 +7,6 @@
 
 namespace sql::detail {
 
-Printer::ConcatParts Printer::concatParts(const Expr& e)
-{
-    ConcatParts parts;
-    for (const ExprPtr& a : e.args) {
-        if (isNullLiteral(*a)) continue;
-        if (a->kind == ExprKind::String) {
-            parts.pieces.push_back(pgString(a->text));
-            parts.needsNullif = false;
-        } else if (a->kind == ExprKind::Number) {
-            parts.pieces.push_back(pgString(oracleNumberText(a->text)));
-            parts.needsNullif = false;
-        } else {
-            std::string piece = "coalesce(";
-            textOf(piece, *a);
-            piece += ", '')";
-            parts.pieces.push_back(std::move(piece));
-        }
-    }
-    return parts;
-}
-
-void Printer::textOf(std::string& out, const Expr& e)
-{
-    const SType t = e.type;
-    if (t == SType::Text || t == SType::Null) {
-        expr(out, e, 0);
-        return;
-    }
-    out += "ora.to_char(";
-    expr(out, e, 0);
-    out += ")";
-}
-
 void Printer::plainCall(std::string& out, const std::string& pgName, const Expr& e)
 {
     out += pgName + "(";
@@ -81,18 +48,6 @@ void Printer::sameCall(std::string& out, const Expr& e)
     if (e.over) window(out, *e.over);
 }
 
-void Printer::nvl(std::string& out, const Expr& e)
-{
-    const auto& a = e.args;
-    out += "coalesce(";
-    expr(out, *a[0], 0);
-    out += ", ";
-    // NVL converts its second argument to the type of the first.
-    if (a[0]->type == SType::Text && a[1]->kind == ExprKind::Number) out += pgString(oracleNumberText(a[1]->text));
-    else expr(out, *a[1], 0);
-    out += ")";
-}
-
 void Printer::toChar(std::string& out, const Expr& e)
 {
     const auto& a = e.args;
@@ -112,8 +67,7 @@ void Printer::toDate(std::string& out, const Expr& e)
     const auto& a = e.args;
     out += "ora.to_date(";
     expr(out, *a[0], 0);
-    // Without a format Oracle reads the session's date format, day/month/year here.
-    out += ", " + (a.size() == 2 ? formatModel(*a[1], "TO_DATE") : std::string("'DD/MM/YYYY'")) + ")";
+    out += ", " + formatModel(*a[1], "TO_DATE") + ")"; // the format is there (the date rewrite)
 }
 
 void Printer::toNumber(std::string& out, const Expr& e)
@@ -132,43 +86,13 @@ void Printer::substr(std::string& out, const Expr& e)
     const bool nullIfEmpty = plain && a[1]->text.substr(a[1]->text.find_first_not_of('0')) != "1";
     if (nullIfEmpty) out += "nullif(";
     out += plain ? "substr(" : "ora.substr(";
-    textOf(out, *a[0]);
+    expr(out, *a[0], 0);
     for (size_t i = 1; i < a.size(); ++i) {
         out += ", ";
         expr(out, *a[i], 0);
     }
     out += ")";
     if (nullIfEmpty) out += ", '')";
-}
-
-void Printer::replace(std::string& out, const Expr& e)
-{
-    const auto& a = e.args;
-    out += "replace(";
-    textOf(out, *a[0]);
-    for (size_t i = 1; i < 3; ++i) {
-        out += ", ";
-        if (i >= a.size() || isNullLiteral(*a[i])) out += "''"; // a null search or replacement is empty
-        else if (a[i]->kind == ExprKind::String) out += pgString(a[i]->text);
-        else {
-            out += "coalesce(";
-            textOf(out, *a[i]);
-            out += ", '')";
-        }
-    }
-    out += ")";
-}
-
-void Printer::textFunction(std::string& out, const Expr& e)
-{
-    const auto& a = e.args;
-    out += std::string(e.function->pgName) + "(";
-    textOf(out, *a[0]);
-    for (size_t i = 1; i < a.size(); ++i) {
-        out += ", ";
-        expr(out, *a[i], 0);
-    }
-    out += ")";
 }
 
 void Printer::round(std::string& out, const Expr& e)
@@ -212,24 +136,24 @@ const FunctionRule kFunctions[] = {
     {"DENSE_RANK", "dense_rank", Use::Window, 0, 0, false, numberResult, &Printer::sameCall},
     {"LAG", "lag", Use::Window, 1, 3, false, firstArgumentType, &Printer::sameCall},
     {"LEAD", "lead", Use::Window, 1, 3, false, firstArgumentType, &Printer::sameCall},
-    {"LENGTH", "length", Use::Scalar, 1, 1, false, numberResult, &Printer::textFunction},
-    {"LOWER", "lower", Use::Scalar, 1, 1, false, textResult, &Printer::textFunction},
-    {"LTRIM", "ltrim", Use::Scalar, 1, 2, false, textResult, &Printer::textFunction},
+    {"LENGTH", "length", Use::Scalar, 1, 1, false, numberResult, &Printer::sameCall},
+    {"LOWER", "lower", Use::Scalar, 1, 1, false, textResult, &Printer::sameCall},
+    {"LTRIM", "ltrim", Use::Scalar, 1, 2, false, textResult, &Printer::sameCall},
     {"MAX", "max", Use::Aggregate, 1, 1, false, firstArgumentType, &Printer::sameCall},
     {"MIN", "min", Use::Aggregate, 1, 1, false, firstArgumentType, &Printer::sameCall},
-    {"NVL", "", Use::Scalar, 2, 2, false, nvlResult, &Printer::nvl},
+    {"NVL", "coalesce", Use::Scalar, 2, 2, false, nvlResult, &Printer::sameCall}, // rewritten before printing
     {"RANK", "rank", Use::Window, 0, 0, false, numberResult, &Printer::sameCall},
-    {"REPLACE", "", Use::Scalar, 2, 3, false, textResult, &Printer::replace},
+    {"REPLACE", "replace", Use::Scalar, 2, 3, false, textResult, &Printer::sameCall},
     {"ROUND", "", Use::Scalar, 1, 2, false, numberResult, &Printer::round},
     {"ROW_NUMBER", "row_number", Use::Window, 0, 0, false, numberResult, &Printer::sameCall},
-    {"RTRIM", "rtrim", Use::Scalar, 1, 2, false, textResult, &Printer::textFunction},
+    {"RTRIM", "rtrim", Use::Scalar, 1, 2, false, textResult, &Printer::sameCall},
     {"SUBSTR", "", Use::Scalar, 2, 3, false, textResult, &Printer::substr},
     {"SUM", "sum", Use::Aggregate, 1, 1, false, numberResult, &Printer::sameCall},
     {"TO_CHAR", "", Use::Scalar, 1, 2, false, textResult, &Printer::toChar},
     {"TO_DATE", "", Use::Scalar, 1, 2, false, dateResult, &Printer::toDate},
     {"TO_NUMBER", "", Use::Scalar, 1, 1, false, numberResult, &Printer::toNumber},
-    {"TRIM", "trim", Use::Scalar, 1, 1, false, textResult, &Printer::textFunction},
-    {"UPPER", "upper", Use::Scalar, 1, 1, false, textResult, &Printer::textFunction},
+    {"TRIM", "trim", Use::Scalar, 1, 1, false, textResult, &Printer::sameCall},
+    {"UPPER", "upper", Use::Scalar, 1, 1, false, textResult, &Printer::sameCall},
 };
 
 } // namespace
@@ -255,19 +179,7 @@ void Printer::decode(std::string& out, const Expr& e)
     const Expr& subject = *a[0];
     const bool hasDefault = a.size() % 2 == 0;
     const size_t pairsEnd = hasDefault ? a.size() - 1 : a.size();
-    const SType resultType = a[2]->type;
-    const bool textResult = resultType == SType::Text || resultType == SType::Null;
 
-    auto result = [&](const Expr& r, bool first) {
-        if (!first && textResult && r.kind != ExprKind::Null) {
-            textOf(out, r);
-        } else if (!first && resultType == SType::Number && r.type == SType::Text && r.kind != ExprKind::String) {
-            expr(out, r, kAtom);
-            out += "::numeric";
-        } else {
-            expr(out, r, 0);
-        }
-    };
     bool simple = subject.kind != ExprKind::Bind;
     for (size_t i = 1; i < pairsEnd; i += 2)
         if (a[i]->kind != ExprKind::Number && (a[i]->kind != ExprKind::String || a[i]->text.empty())) simple = false;
@@ -295,11 +207,11 @@ void Printer::decode(std::string& out, const Expr& e)
             expr(out, search, kIs + 1);
         }
         out += " THEN ";
-        result(*a[i + 1], i == 1);
+        expr(out, *a[i + 1], 0); // converted to the first result's type (the text rewrite)
     }
     if (hasDefault) {
         out += " ELSE ";
-        result(*a.back(), false);
+        expr(out, *a.back(), 0);
     }
     out += " END";
 }

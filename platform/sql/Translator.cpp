@@ -1,7 +1,10 @@
 #include "platform/sql/Translator.h"
 
+#include "platform/sql/Names.h"
+#include "platform/sql/OuterJoins.h"
 #include "platform/sql/Parser.h"
 #include "platform/sql/Printer.h"
+#include "platform/sql/Rewrites.h"
 #include "platform/sql/Types.h"
 
 #include <list>
@@ -71,7 +74,10 @@ thread_local std::shared_ptr<const Translation> pinned;
 Translation translate(std::string_view oracle)
 {
     detail::ParsedStatement parsed = detail::parseStatement(oracle);
+    detail::resolvePackageMembers(parsed);
+    detail::eliminateOuterJoins(parsed);
     detail::annotateTypes(parsed);
+    detail::rewriteOracleRules(parsed);
     Translation out;
     out.text = detail::printStatement(parsed);
     out.params = std::move(parsed.binds);
