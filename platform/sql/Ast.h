@@ -69,6 +69,7 @@ enum class ExprKind {
     Case,      // args: [operand] when, then, when, then, ... [else]; hasOperand, hasElse
     // Made by the rewrite passes, in PostgreSQL's terms:
     PgCall,    // text: PostgreSQL's function; args
+    True,      // the boolean true
     ToText,    // args[0] through Oracle's conversion to text (ora.to_char)
     Cast       // args[0]::text
 };
@@ -111,6 +112,7 @@ struct FromItem {
     FromPtr left;
     FromPtr right;
     ExprPtr on;
+    bool fromMarks = false;      // Join: made by the (+) pass from conditions of WHERE
 };
 
 struct SelectItem {

@@ -253,6 +253,7 @@ private:
             auto j = std::make_unique<FromItem>();
             j->kind = FromItem::Kind::Join;
             j->joinType = type;
+            j->fromMarks = true;
             j->pos = from[item]->pos;
             j->left = std::move(chain);
             j->right = std::move(from[item]);

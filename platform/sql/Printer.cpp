@@ -349,6 +349,7 @@ void Printer::exprBody(std::string& out, const Expr& e)
         exprList(out, e.args);
         out += ")";
         return;
+    case ExprKind::True: out += "true"; return;
     case ExprKind::ToText:
         out += "ora.to_char(";
         expr(out, *e.args[0], 0);

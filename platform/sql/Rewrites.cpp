@@ -133,7 +133,113 @@ void concat(Expr& e)
     e.args = std::move(pieces);
 }
 
+// Whether two expressions are written alike (names compared as Oracle compares them).
+// Subqueries and window functions never count as alike.
+bool sameExpr(const Expr& a, const Expr& b)
+{
+    if (a.kind != b.kind || a.text != b.text || a.index != b.index || a.outerMark != b.outerMark
+        || a.negated != b.negated || a.distinct != b.distinct || a.starArg != b.starArg
+        || a.hasOperand != b.hasOperand || a.hasElse != b.hasElse || a.ops != b.ops || a.query || b.query
+        || a.over || b.over || a.name.size() != b.name.size() || a.args.size() != b.args.size())
+        return false;
+    for (size_t i = 0; i < a.name.size(); ++i)
+        if (a.name[i].key() != b.name[i].key()) return false;
+    for (size_t i = 0; i < a.args.size(); ++i)
+        if (!sameExpr(*a.args[i], *b.args[i])) return false;
+    return true;
+}
+
+// NVL(x, literal) and COALESCE(..., literal) are never null.
+bool neverNull(const Expr& e)
+{
+    if (!(isFunction(e, "NVL") || isFunction(e, "COALESCE")) || e.over || e.args.size() < 2) return false;
+    const Expr& last = *e.args.back();
+    return last.kind == ExprKind::Number || (last.kind == ExprKind::String && !last.text.empty());
+}
+
+ExprPtr comparison(ExprPtr left, ExprPtr right, Pos at)
+{
+    auto c = std::make_unique<Expr>(ExprKind::Compare, at);
+    c->text = "=";
+    c->args = list(std::move(left), std::move(right));
+    return c;
+}
+
+// The ERP writes an optional filter as `X = DECODE(:p, 0, X, :p)`: 0 means "no filter".
+// Printed as it reads, `X = CASE WHEN $1 = 0 THEN X ELSE $1 END`, the server sees X = X when
+// no filter is chosen. That is always true for a key, but the planner can neither drop it nor
+// estimate it: over several tables it counts as a join condition that keeps one row in 200,
+// and a few of them make it expect a single row where thousands come, and join accordingly.
+// Written as `CASE WHEN $1 = 0 THEN X IS NOT NULL ELSE X = $1 END` (only `true` when X is
+// NVL(..., literal)), it folds once the value is bound: to nothing, to the null test, or to
+// a plain X = $1 that an index can serve. The meaning is DECODE's (s null takes the default,
+// as DECODE never matches a null s with a literal), except that a null X gives false
+// instead of null; so only as a condition of WHERE or ON, where both drop the row.
+void optionalFilter(ExprPtr& condition)
+{
+    Expr& e = *condition;
+    if (e.kind != ExprKind::Compare || e.text != "=") return;
+    for (size_t side = 0; side < 2; ++side) {
+        const Expr& x = *e.args[side];
+        Expr& d = *e.args[1 - side];
+        if (!isFunction(d, "DECODE") || d.over || d.args.size() != 4) continue;
+        const Expr& c = *d.args[1];
+        if (c.kind != ExprKind::Number && (c.kind != ExprKind::String || c.text.empty())) continue;
+        if (!sameExpr(x, *d.args[2])) continue;
+        // DECODE's result converts to the type of X; a comparison of X with r converts
+        // alike only when neither is known to be text.
+        if (x.type == SType::Text || x.type == SType::Null || d.args[3]->type == SType::Text) continue;
+
+        ExprPtr value = std::move(e.args[side]);
+        ExprPtr selector = std::move(d.args[0]);
+        ExprPtr without = std::move(d.args[1]);
+        ExprPtr valueAgain = std::move(d.args[2]);
+        ExprPtr with = std::move(d.args[3]);
+        auto kase = std::make_unique<Expr>(ExprKind::Case, e.pos);
+        kase->hasElse = true;
+        kase->args.push_back(comparison(std::move(selector), std::move(without), e.pos));
+        if (neverNull(*value)) {
+            kase->args.push_back(std::make_unique<Expr>(ExprKind::True, e.pos));
+        } else {
+            auto notNull = std::make_unique<Expr>(ExprKind::IsNull, e.pos);
+            notNull->negated = true;
+            notNull->args.push_back(std::move(value));
+            kase->args.push_back(std::move(notNull));
+        }
+        kase->args.push_back(comparison(std::move(valueAgain), std::move(with), e.pos));
+        condition = std::move(kase);
+        return;
+    }
+}
+
+// Each top-level condition of an AND.
+void eachCondition(ExprPtr& e, void (*rewrite)(ExprPtr&))
+{
+    if (!e) return;
+    if (e->kind == ExprKind::And) {
+        for (ExprPtr& a : e->args) eachCondition(a, rewrite);
+        return;
+    }
+    rewrite(e);
+}
+
+void joinConditions(FromItem& f, void (*rewrite)(ExprPtr&))
+{
+    if (f.kind != FromItem::Kind::Join) return;
+    joinConditions(*f.left, rewrite);
+    if (f.fromMarks) eachCondition(f.on, rewrite);
+}
+
 } // namespace
+
+void rewriteOptionalFilters(ParsedStatement& parsed)
+{
+    auto visit = [](SelectCore& core) {
+        eachCondition(core.where, optionalFilter);
+        for (FromPtr& f : core.from) joinConditions(*f, optionalFilter);
+    };
+    walkSelects(*parsed.statement, visit);
+}
 
 void rewriteNvl(ParsedStatement& parsed)
 {
@@ -173,6 +279,7 @@ void rewriteDates(ParsedStatement& parsed)
 
 void rewriteOracleRules(ParsedStatement& parsed)
 {
+    rewriteOptionalFilters(parsed);
     rewriteNvl(parsed);
     rewriteTextArguments(parsed);
     rewriteConcat(parsed);

@@ -8,6 +8,11 @@
 
 namespace sql::detail {
 
+// An optional filter `X = DECODE(s, c, X, r)` (c a literal, X not known as text) as a
+// condition of WHERE or of an ON made from (+): CASE WHEN s = c THEN X IS NOT NULL
+// ELSE X = r END, which the server folds once s is bound (true for X never null).
+void rewriteOptionalFilters(ParsedStatement& parsed);
+
 // NVL(a, b) as coalesce(a, b); a number literal after a known text becomes text, as
 // NVL converts its second argument to the type of the first.
 void rewriteNvl(ParsedStatement& parsed);

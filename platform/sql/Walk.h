@@ -6,56 +6,75 @@
 
 namespace sql::detail {
 
-// Calls visit(Expr&) on every expression of the tree, its children (nested queries
-// included) before it.
-template <class Visit> void walkExprs(Expr& e, Visit& visit);
-template <class Visit> void walkExprs(Query& q, Visit& visit);
+// Calls onSelect(SelectCore&) on every query level before its contents, and
+// onExpr(Expr&) on every expression after its children; nested queries included.
+template <class OnExpr, class OnSelect> struct TreeWalk {
+    OnExpr& onExpr;
+    OnSelect& onSelect;
 
-template <class Visit> void walkExprs(std::vector<OrderItem>& items, Visit& visit)
-{
-    for (OrderItem& o : items) walkExprs(*o.expr, visit);
-}
-
-template <class Visit> void walkExprs(FromItem& f, Visit& visit)
-{
-    if (f.query) walkExprs(*f.query, visit);
-    if (f.left) walkExprs(*f.left, visit);
-    if (f.right) walkExprs(*f.right, visit);
-    if (f.on) walkExprs(*f.on, visit);
-}
-
-template <class Visit> void walkExprs(Query& q, Visit& visit)
-{
-    if (SelectCore* c = q.select.get()) {
-        for (SelectItem& item : c->items) walkExprs(*item.expr, visit);
-        for (FromPtr& f : c->from) walkExprs(*f, visit);
-        if (c->where) walkExprs(*c->where, visit);
-        for (ExprPtr& g : c->groupBy) walkExprs(*g, visit);
-        if (c->having) walkExprs(*c->having, visit);
+    void operator()(Expr& e)
+    {
+        for (ExprPtr& a : e.args) (*this)(*a);
+        if (e.query) (*this)(*e.query);
+        if (e.over) {
+            for (ExprPtr& p : e.over->partition) (*this)(*p);
+            (*this)(e.over->order);
+        }
+        onExpr(e);
     }
-    if (q.left) walkExprs(*q.left, visit);
-    if (q.right) walkExprs(*q.right, visit);
-    walkExprs(q.orderBy, visit);
-}
 
-template <class Visit> void walkExprs(Expr& e, Visit& visit)
-{
-    for (ExprPtr& a : e.args) walkExprs(*a, visit);
-    if (e.query) walkExprs(*e.query, visit);
-    if (e.over) {
-        for (ExprPtr& p : e.over->partition) walkExprs(*p, visit);
-        walkExprs(e.over->order, visit);
+    void operator()(std::vector<OrderItem>& items)
+    {
+        for (OrderItem& o : items) (*this)(*o.expr);
     }
-    visit(e);
-}
 
+    void operator()(FromItem& f)
+    {
+        if (f.query) (*this)(*f.query);
+        if (f.left) (*this)(*f.left);
+        if (f.right) (*this)(*f.right);
+        if (f.on) (*this)(*f.on);
+    }
+
+    void operator()(Query& q)
+    {
+        if (SelectCore* c = q.select.get()) {
+            onSelect(*c);
+            for (SelectItem& item : c->items) (*this)(*item.expr);
+            for (FromPtr& f : c->from) (*this)(*f);
+            if (c->where) (*this)(*c->where);
+            for (ExprPtr& g : c->groupBy) (*this)(*g);
+            if (c->having) (*this)(*c->having);
+        }
+        if (q.left) (*this)(*q.left);
+        if (q.right) (*this)(*q.right);
+        (*this)(q.orderBy);
+    }
+
+    void operator()(Statement& s)
+    {
+        if (s.query) (*this)(*s.query);
+        if (s.where) (*this)(*s.where);
+        for (auto& [column, value] : s.assignments) (*this)(*value);
+        for (ExprPtr& v : s.values) (*this)(*v);
+        for (StatementPtr& b : s.body) (*this)(*b);
+    }
+};
+
+// Calls visit(Expr&) on every expression of the statement, its children (nested
+// queries included) before it.
 template <class Visit> void walkExprs(Statement& s, Visit& visit)
 {
-    if (s.query) walkExprs(*s.query, visit);
-    if (s.where) walkExprs(*s.where, visit);
-    for (auto& [column, value] : s.assignments) walkExprs(*value, visit);
-    for (ExprPtr& v : s.values) walkExprs(*v, visit);
-    for (StatementPtr& b : s.body) walkExprs(*b, visit);
+    auto none = [](SelectCore&) {};
+    TreeWalk<Visit, decltype(none)>{visit, none}(s);
+}
+
+// Calls visit(SelectCore&) on every query level of the statement, nested ones
+// included, before what it holds.
+template <class Visit> void walkSelects(Statement& s, Visit& visit)
+{
+    auto none = [](Expr&) {};
+    TreeWalk<decltype(none), Visit>{none, visit}(s);
 }
 
 } // namespace sql::detail

@@ -82,8 +82,28 @@ const Rewrite kRewrites[] = {
      "SELECT CASE WHEN $1 = 0 THEN '0 - TODOS' ELSE ora.to_char(TMP.ID_CTE) END AS DESC_CTE\nFROM KORVA.X TMP"},
     {"DecodeWithNullFirstResultIsText", "SELECT DECODE(X.A, 1, NULL, X.B) FROM KORVA.X X",
      "SELECT CASE X.A WHEN 1 THEN NULL ELSE ora.to_char(X.B) END\nFROM KORVA.X X"},
-    {"DecodeOverNvlOfBind", "SELECT 1 FROM KORVA.X AG WHERE AG.C = DECODE(NVL(:C,0), 0, AG.C, :C)",
-     "SELECT 1\nFROM KORVA.X AG\nWHERE AG.C = CASE coalesce($1, 0) WHEN 0 THEN AG.C ELSE $1 END"},
+    {"DecodeOverNvlOfBind", "SELECT DECODE(NVL(:C,0), 0, AG.C, :C) FROM KORVA.X AG",
+     "SELECT CASE coalesce($1, 0) WHEN 0 THEN AG.C ELSE $1 END\nFROM KORVA.X AG"},
+    // An optional filter `X = DECODE(s, c, X, r)` as a condition becomes a CASE of two
+    // conditions that the server folds once the values are bound.
+    {"OptionalFilterFoldsToANullTestOrAnEquality",
+     "SELECT 1 FROM KORVA.X AG WHERE AG.C = DECODE(NVL(:C,0), 0, AG.C, :C) AND DECODE(:D, 0, AG.D, :D) = AG.D",
+     "SELECT 1\nFROM KORVA.X AG\nWHERE CASE WHEN coalesce($1, 0) = 0 THEN AG.C IS NOT NULL ELSE AG.C = $1 END\n"
+     "  AND CASE WHEN $2 = 0 THEN AG.D IS NOT NULL ELSE AG.D = $2 END"},
+    {"OptionalFilterOverANvlWithALiteralIsTrueWithoutFilter",
+     "SELECT 1 FROM KORVA.X X WHERE NVL(X.ID, 0) = DECODE(:ID, 0, NVL(X.ID,0), :ID)",
+     "SELECT 1\nFROM KORVA.X X\nWHERE CASE WHEN $1 = 0 THEN true ELSE coalesce(X.ID, 0) = $1 END"},
+    {"OptionalFilterInAnOnClause",
+     "SELECT 1 FROM KORVA.X X, KORVA.Y Y WHERE X.ID = Y.ID(+) AND Y.C(+) = DECODE(:C, 0, Y.C(+), :C)",
+     "SELECT 1\nFROM KORVA.X X\n  LEFT JOIN KORVA.Y Y ON X.ID = Y.ID AND CASE WHEN $1 = 0 THEN Y.C IS NOT NULL ELSE Y.C = $1 END"},
+    // Where a null and a false result differ (under NOT or OR), with other expressions on
+    // either side, or over text, the comparison stays as written.
+    {"OptionalFilterOnlyAsAConditionOfItsOwn",
+     "SELECT 1 FROM KORVA.X X WHERE (NOT X.C = DECODE(:C, 0, X.C, :C) OR X.D = DECODE(:D, 0, X.D, :D))"
+     " AND X.E = DECODE(:E, 0, X.F, :E) AND UPPER(X.T) = DECODE(:T, 'A', UPPER(X.T), :T)",
+     "SELECT 1\nFROM KORVA.X X\nWHERE (NOT X.C = CASE WHEN $1 = 0 THEN X.C ELSE $1 END OR X.D = CASE WHEN $2 = 0 THEN X.D ELSE $2 END)\n"
+     "  AND X.E = CASE WHEN $3 = 0 THEN X.F ELSE $3 END\n"
+     "  AND upper(ora.to_char(X.T)) = CASE WHEN $4 = 'A' THEN upper(ora.to_char(X.T)) ELSE ora.to_char($4) END"},
     {"SimpleCaseOverBindComparesInEachWhen", "SELECT CASE :F WHEN 0 THEN 'a' ELSE 'b' END FROM DUAL",
      "SELECT CASE WHEN $1 = 0 THEN 'a' ELSE 'b' END"},
     {"ToCharWithFormats", "SELECT TO_CHAR(X.A,'09'), to_char(X.D,'dd/mm/yyyy'), TO_CHAR(X.N) FROM KORVA.X X",
@@ -168,6 +188,9 @@ const Rewrite kRewrites[] = {
     {"OuterJoinInsideCorrelatedSubquery",
      "SELECT (SELECT MAX(Y.V) FROM KORVA.Y Y, KORVA.Z Z WHERE Y.ID = X.ID AND Y.K = Z.K(+)) FROM KORVA.X X",
      "SELECT (\n  SELECT max(Y.V)\n  FROM KORVA.Y Y\n    LEFT JOIN KORVA.Z Z ON Y.K = Z.K\n  WHERE Y.ID = X.ID\n)\nFROM KORVA.X X"},
+    {"StarInFromOrderWithAGeneratedAlias",
+     "SELECT * FROM KORVA.A A, KORVA.B B, (SELECT 1 X FROM DUAL) WHERE A.ID = B.ID(+)",
+     "SELECT A.*, B.*, ora_sub1.*\nFROM KORVA.A A\n  CROSS JOIN (\n  SELECT 1 AS X\n) ora_sub1\n  LEFT JOIN KORVA.B B ON A.ID = B.ID"},
     {"AnsiJoinsPassThrough",
      "select a.id from korva_fis.apuracao_gratificacao a left join korva_rh.funcionario fun on a.m = fun.c where a.id = :id",
      "SELECT a.id\nFROM korva_fis.apuracao_gratificacao a\n  LEFT JOIN korva_rh.funcionario fun ON a.m = fun.c\nWHERE a.id = $1"},
@@ -200,6 +223,12 @@ const Refusal kRefusals[] = {
     {"MarkOnAColumnWithoutTable", "SELECT 1 FROM KORVA.A A, KORVA.B B WHERE ID(+) = B.ID", "sem o nome da tabela", 1, 42},
     {"MarkOutsideWhere", "SELECT A.ID(+) FROM KORVA.A A", "(+) fora", 1, 8},
     {"MarkWithAnsiJoin", "SELECT 1 FROM KORVA.A A JOIN KORVA.C C ON A.ID = C.ID, KORVA.B B WHERE A.ID = B.ID(+)", "JOIN", 1, 72},
+    {"ArgumentCountOutsideOracles", "SELECT NVL(1, 2, 3) FROM DUAL", "argumentos de NVL", 1, 8},
+    {"WindowFunctionWithoutOver", "SELECT ROW_NUMBER() FROM DUAL", "ROW_NUMBER sem OVER", 1, 8},
+    {"StarInAnAggregateOtherThanCount", "SELECT SUM(*) FROM KORVA.A A", "argumentos de SUM", 1, 8},
+    {"ColumnOfDual", "SELECT D.X FROM DUAL D", "coluna de DUAL", 1, 8},
+    {"NameOfFourParts", "SELECT A.B.C.D FROM KORVA.A A", "três partes", 1, 8},
+    {"MarkOnAPackageMember", "SELECT 1 FROM KORVA.A A WHERE A.X = KORVA.PKG.F(+)", "não está no FROM", 1, 37},
     {"Rownum", "SELECT 1 FROM KORVA.A A WHERE ROWNUM < 2", "ROWNUM", 1, 31},
     {"HierarchicalQuery", "SELECT 1 FROM KORVA.A A CONNECT BY PRIOR A.ID = A.PAI", "CONNECT BY", 1, 25},
     {"BlockOfSeveralStatementsWithBinds", "BEGIN KORVA.P(:X); DELETE KORVA.T; END;", "vários comandos e parâmetros", 1, 1},
