@@ -3,6 +3,8 @@
 #include "platform/sql/OracleRules.h"
 #include "platform/sql/Parser.h"
 
+#include <optional>
+
 namespace sql::detail {
 
 bool isDual(const FromItem& f)
@@ -45,10 +47,10 @@ LevelItem statementTable(const Name& table, const std::optional<Ident>& alias)
     return li;
 }
 
-bool qualifies(const Name& qualifier, const LevelItem& item)
+bool qualifies(const std::string& key, size_t parts, const LevelItem& item)
 {
-    if (qualifier.size() == 1) return item.aliasKey == nameKey(qualifier, 1);
-    if (qualifier.size() == 2) return !item.tableKey.empty() && item.tableKey == nameKey(qualifier, 2);
+    if (parts == 1) return item.aliasKey == key;
+    if (parts == 2) return !item.tableKey.empty() && item.tableKey == key;
     return false;
 }
 
@@ -58,14 +60,13 @@ class PackageMemberPass {
 public:
     void statement(Statement& s)
     {
-        const bool tableScope = s.kind == Statement::Kind::Delete || s.kind == Statement::Kind::Update;
-        if (tableScope) scopes_.push_back({statementTable(s.table, s.alias)});
+        if (s.kind == Statement::Kind::Delete || s.kind == Statement::Kind::Update) table_ = statementTable(s.table, s.alias);
         if (s.query) query(*s.query);
         if (s.where) expr(*s.where);
         for (auto& [column, value] : s.assignments) expr(*value);
         for (ExprPtr& v : s.values) expr(*v);
         for (StatementPtr& b : s.body) statement(*b);
-        if (tableScope) scopes_.pop_back();
+        table_.reset();
     }
 
 private:
@@ -79,14 +80,15 @@ private:
         for (OrderItem& o : q.orderBy) expr(*o.expr);
     }
 
-    static void addItems(const FromItem& f, std::vector<LevelItem>& items)
+    void addItems(const FromItem& f, std::vector<const FromItem*>& items)
     {
         if (f.kind == FromItem::Kind::Join) {
             addItems(*f.left, items);
             addItems(*f.right, items);
             return;
         }
-        items.push_back(levelItem(f));
+        if (isDual(f)) ++duals_;
+        items.push_back(&f);
     }
 
     void fromItem(FromItem& f)
@@ -99,7 +101,8 @@ private:
 
     void selectCore(SelectCore& core)
     {
-        std::vector<LevelItem> items;
+        const int dualsBefore = duals_;
+        std::vector<const FromItem*> items;
         for (const FromPtr& f : core.from) addItems(*f, items);
         scopes_.push_back(std::move(items));
         for (SelectItem& item : core.items) expr(*item.expr);
@@ -108,6 +111,7 @@ private:
         for (ExprPtr& g : core.groupBy) expr(*g);
         if (core.having) expr(*core.having);
         scopes_.pop_back();
+        duals_ = dualsBefore;
     }
 
     void expr(Expr& e)
@@ -124,13 +128,19 @@ private:
         }
     }
 
-    bool namesItem(const Name& qualifier, bool dualOnly) const
+    // Whether the first `parts` parts of the name name an item of the scopes (only
+    // DUAL, if dualOnly).
+    bool namesItem(const Name& n, size_t parts, bool dualOnly) const
     {
-        const std::string key = nameKey(qualifier, qualifier.size());
-        for (const std::vector<LevelItem>& scope : scopes_)
-            for (const LevelItem& li : scope) {
-                if (dualOnly ? li.dual && li.aliasKey == key : qualifies(qualifier, li)) return true;
+        if (dualOnly && duals_ == 0) return false;
+        const std::string key = nameKey(n, parts);
+        for (const std::vector<const FromItem*>& scope : scopes_)
+            for (const FromItem* f : scope) {
+                if (dualOnly && !isDual(*f)) continue;
+                const LevelItem li = levelItem(*f);
+                if (dualOnly ? li.aliasKey == key : qualifies(key, parts, li)) return true;
             }
+        if (table_ && !dualOnly && qualifies(key, parts, *table_)) return true;
         return false;
     }
 
@@ -138,10 +148,10 @@ private:
     {
         const Name& n = e.name;
         if (n.size() > 1) {
-            const Name qualifier(n.begin(), n.end() - 1);
-            if (namesItem(qualifier, true)) fail("coluna de DUAL", e.pos);
+            if (namesItem(n, n.size() - 1, true)) fail("coluna de DUAL", e.pos);
             // A marked name stays a column: the (+) pass refuses it.
-            if (!e.outerMark && (n.size() == 2 || n.size() == 3) && isKnownSchema(n[0]) && !namesItem(qualifier, false)) {
+            if (!e.outerMark && (n.size() == 2 || n.size() == 3) && isKnownSchema(n[0])
+                && !namesItem(n, n.size() - 1, false)) {
                 e.kind = ExprKind::Function;
                 return;
             }
@@ -149,7 +159,11 @@ private:
         if (n.size() > 3) fail("nome com mais de três partes", e.pos);
     }
 
-    std::vector<std::vector<LevelItem>> scopes_;
+    // The FROM items of the enclosing query levels (their keys are computed only for
+    // the rare names that need them), and the table of UPDATE or DELETE.
+    std::vector<std::vector<const FromItem*>> scopes_;
+    std::optional<LevelItem> table_;
+    int duals_ = 0;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/sql/Ast.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ LevelItem levelItem(const FromItem& f);
 // The table of UPDATE or DELETE as a level item.
 LevelItem statementTable(const Name& table, const std::optional<Ident>& alias);
 
-// Whether a qualifier (the name of a column without its last part) names the item.
-bool qualifies(const Name& qualifier, const LevelItem& item);
+// Whether a qualifier (the name of a column without its last part) of `parts` parts
+// and this key (nameKey) names the item.
+bool qualifies(const std::string& key, size_t parts, const LevelItem& item);
 
 struct ParsedStatement;
 

@@ -2,7 +2,6 @@
 
 #include "platform/sql/Names.h"
 #include "platform/sql/Parser.h"
-#include "platform/sql/Walk.h"
 
 #include <algorithm>
 #include <numeric>
@@ -106,14 +105,29 @@ void collectRefs(Expr& e, Refs& refs, bool underOrOrIn)
     }
 }
 
+// Whether the condition holds a (+) at this level (nested queries excluded).
+bool hasMark(const Expr& e)
+{
+    if (e.kind == ExprKind::Column) return e.outerMark;
+    for (const ExprPtr& a : e.args)
+        if (hasMark(*a)) return true;
+    if (e.over) {
+        for (const ExprPtr& a : e.over->partition)
+            if (hasMark(*a)) return true;
+        for (const OrderItem& o : e.over->order)
+            if (hasMark(*o.expr)) return true;
+    }
+    return false;
+}
+
 // Index among `items` of the item a column's qualifier names, or -1.
 long qualifierIndex(const Expr& column, const std::vector<LevelItem>& items)
 {
     const Name& n = column.name;
     if (n.size() < 2) return -1;
-    const Name qualifier(n.begin(), n.end() - 1);
+    const std::string key = nameKey(n, n.size() - 1);
     for (size_t i = 0; i < items.size(); ++i)
-        if (qualifies(qualifier, items[i])) return static_cast<long>(i);
+        if (qualifies(key, n.size() - 1, items[i])) return static_cast<long>(i);
     return -1;
 }
 
@@ -139,8 +153,11 @@ private:
         for (OrderItem& o : q.orderBy) expr(*o.expr);
     }
 
+    // Every mark of the level's conditions is gone when its expressions are walked; one
+    // left is outside WHERE's join conditions.
     void expr(Expr& e)
     {
+        if (e.kind == ExprKind::Column && e.outerMark) fail("(+) fora de uma condição de junção do WHERE", e.pos);
         for (ExprPtr& a : e.args) expr(*a);
         if (e.query) query(*e.query);
         if (e.over) {
@@ -202,7 +219,7 @@ private:
 
     void joinOuterItems(SelectCore& core, bool ansi)
     {
-        if (!core.where) return;
+        if (!core.where || !hasMark(*core.where)) return;
         std::vector<LevelItem> items;
         if (!ansi)
             for (const FromPtr& f : core.from) items.push_back(levelItem(*f));
@@ -304,11 +321,6 @@ private:
 void eliminateOuterJoins(ParsedStatement& parsed)
 {
     OuterJoinPass(parsed.source).statement(*parsed.statement);
-    // Every mark the pass placed is gone; one left is outside WHERE's join conditions.
-    auto refuseMark = [](Expr& e) {
-        if (e.kind == ExprKind::Column && e.outerMark) fail("(+) fora de uma condição de junção do WHERE", e.pos);
-    };
-    walkExprs(*parsed.statement, refuseMark);
 }
 
 } // namespace sql::detail

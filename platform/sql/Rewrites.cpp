@@ -230,60 +230,42 @@ void joinConditions(FromItem& f, void (*rewrite)(ExprPtr&))
     if (f.fromMarks) eachCondition(f.on, rewrite);
 }
 
+// NVL(a, b) as coalesce(a, b); a number literal after a known text becomes text, as
+// NVL converts its second argument to the type of the first.
+void nvl(Expr& e)
+{
+    if (!isFunction(e, "NVL")) return;
+    auto& a = e.args;
+    if (a[0]->type == SType::Text && a[1]->kind == ExprKind::Number)
+        a[1] = stringLiteral(oracleNumberText(a[1]->text), a[1]->pos);
+    e.kind = ExprKind::PgCall;
+    e.text = "coalesce";
+    e.function = nullptr;
+}
+
+// TO_DATE without a format reads the session's date format, day/month/year here.
+void dates(Expr& e)
+{
+    if (isFunction(e, "TO_DATE") && e.args.size() == 1) e.args.push_back(stringLiteral("DD/MM/YYYY", e.pos));
+}
+
 } // namespace
-
-void rewriteOptionalFilters(ParsedStatement& parsed)
-{
-    auto visit = [](SelectCore& core) {
-        eachCondition(core.where, optionalFilter);
-        for (FromPtr& f : core.from) joinConditions(*f, optionalFilter);
-    };
-    walkSelects(*parsed.statement, visit);
-}
-
-void rewriteNvl(ParsedStatement& parsed)
-{
-    auto visit = [](Expr& e) {
-        if (!isFunction(e, "NVL")) return;
-        auto& a = e.args;
-        if (a[0]->type == SType::Text && a[1]->kind == ExprKind::Number)
-            a[1] = stringLiteral(oracleNumberText(a[1]->text), a[1]->pos);
-        e.kind = ExprKind::PgCall;
-        e.text = "coalesce";
-        e.function = nullptr;
-    };
-    walkExprs(*parsed.statement, visit);
-}
-
-void rewriteTextArguments(ParsedStatement& parsed)
-{
-    auto visit = [](Expr& e) { textArguments(e); };
-    walkExprs(*parsed.statement, visit);
-}
-
-void rewriteConcat(ParsedStatement& parsed)
-{
-    auto visit = [](Expr& e) {
-        if (e.kind == ExprKind::Concat) concat(e);
-    };
-    walkExprs(*parsed.statement, visit);
-}
-
-void rewriteDates(ParsedStatement& parsed)
-{
-    auto visit = [](Expr& e) {
-        if (isFunction(e, "TO_DATE") && e.args.size() == 1) e.args.push_back(stringLiteral("DD/MM/YYYY", e.pos));
-    };
-    walkExprs(*parsed.statement, visit);
-}
 
 void rewriteOracleRules(ParsedStatement& parsed)
 {
-    rewriteOptionalFilters(parsed);
-    rewriteNvl(parsed);
-    rewriteTextArguments(parsed);
-    rewriteConcat(parsed);
-    rewriteDates(parsed);
+    // One walk: a query level's conditions before its expressions, each expression after
+    // its children, the rules in this order on each.
+    auto onSelect = [](SelectCore& core) {
+        eachCondition(core.where, optionalFilter);
+        for (FromPtr& f : core.from) joinConditions(*f, optionalFilter);
+    };
+    auto onExpr = [](Expr& e) {
+        nvl(e);
+        textArguments(e);
+        if (e.kind == ExprKind::Concat) concat(e);
+        dates(e);
+    };
+    TreeWalk<decltype(onExpr), decltype(onSelect)>{onExpr, onSelect}(*parsed.statement);
 }
 
 } // namespace sql::detail

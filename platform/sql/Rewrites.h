@@ -8,30 +8,20 @@
 
 namespace sql::detail {
 
-// An optional filter `X = DECODE(s, c, X, r)` (c a literal, X not known as text) as a
-// condition of WHERE or of an ON made from (+): CASE WHEN s = c THEN X IS NOT NULL
-// ELSE X = r END, which the server folds once s is bound (true for X never null).
-void rewriteOptionalFilters(ParsedStatement& parsed);
-
-// NVL(a, b) as coalesce(a, b); a number literal after a known text becomes text, as
-// NVL converts its second argument to the type of the first.
-void rewriteNvl(ParsedStatement& parsed);
-
-// Arguments Oracle converts to text: the left side of LIKE, the text argument of the
-// character functions and REPLACE's search and replacement, and DECODE's later results
-// after a text first result (ora.to_char unless known as text already); after a number
-// first result, a known text is cast to numeric.
-void rewriteTextArguments(ParsedStatement& parsed);
-
-// a || b with a null operand as empty text: each operand as text (literals written as
-// text, others through coalesce), the whole in nullif(..., '') unless a non-empty
-// literal keeps it from being empty, as Oracle's empty text is null.
-void rewriteConcat(ParsedStatement& parsed);
-
-// TO_DATE without a format reads the session's date format, day/month/year here.
-void rewriteDates(ParsedStatement& parsed);
-
-// All of the above, in that order.
+// The rules, each a function of its own, applied in one walk of the tree:
+// - an optional filter `X = DECODE(s, c, X, r)` (c a literal, X not known as text) as a
+//   condition of WHERE or of an ON made from (+) becomes CASE WHEN s = c THEN X IS NOT
+//   NULL ELSE X = r END, which the server folds once s is bound (true for X never null);
+// - NVL(a, b) as coalesce(a, b); a number literal after a known text becomes text, as NVL
+//   converts its second argument to the type of the first;
+// - arguments Oracle converts to text: the left side of LIKE, the text argument of the
+//   character functions and REPLACE's search and replacement, and DECODE's later results
+//   after a text first result (ora.to_char unless known as text already); after a number
+//   first result, a known text is cast to numeric;
+// - a || b with a null operand as empty text: each operand as text (literals written as
+//   text, others through coalesce), the whole in nullif(..., '') unless a non-empty
+//   literal keeps it from being empty, as Oracle's empty text is null;
+// - TO_DATE without a format reads the session's date format, day/month/year here.
 void rewriteOracleRules(ParsedStatement& parsed);
 
 } // namespace sql::detail
