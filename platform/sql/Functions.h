@@ -28,7 +28,7 @@ struct FunctionRule {
     void (Printer::*emit)(std::string& out, const Expr& call);
 };
 
-// The rule of a one-part function name in upper case, or nullptr.
-const FunctionRule* findFunction(std::string_view upperName);
+// The rule of a one-part function name (ASCII letters in any case), or nullptr.
+const FunctionRule* findFunction(std::string_view name);
 
 } // namespace sql::detail

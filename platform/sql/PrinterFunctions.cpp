@@ -158,11 +158,17 @@ const FunctionRule kFunctions[] = {
 
 } // namespace
 
-const FunctionRule* findFunction(std::string_view upperName)
+const FunctionRule* findFunction(std::string_view name)
 {
-    const auto it = std::lower_bound(std::begin(kFunctions), std::end(kFunctions), upperName,
-                                     [](const FunctionRule& r, std::string_view n) { return r.name < n; });
-    return it != std::end(kFunctions) && it->name == upperName ? it : nullptr;
+    // Names compared as upper case, ASCII letters only, without building the upper-case name.
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    auto less = [&](std::string_view a, std::string_view b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&](char x, char y) { return upper(x) < upper(y); });
+    };
+    const auto it = std::lower_bound(std::begin(kFunctions), std::end(kFunctions), name,
+                                     [&](const FunctionRule& r, std::string_view n) { return less(r.name, n); });
+    return it != std::end(kFunctions) && !less(name, it->name) ? it : nullptr;
 }
 
 std::string Printer::formatModel(const Expr& fmt, const std::string& function)

@@ -24,19 +24,20 @@ bool knownSchemaFunction(const Expr& e)
 const FunctionRule* checkedRule(const Expr& e)
 {
     using Use = FunctionRule::Use;
-    const std::string name = asciiUpper(e.name[0].text);
-    const FunctionRule* rule = findFunction(name);
+    const std::string_view written = e.name[0].text;
+    const FunctionRule* rule = findFunction(written);
+    auto name = [&] { return rule ? std::string(rule->name) : asciiUpper(written); };
     if (!rule || rule->use == Use::Scalar) {
-        if (e.over || e.distinct || e.starArg) fail("OVER, DISTINCT ou * na função " + name, e.pos);
-        if (!rule) fail("função Oracle não suportada: " + name, e.pos);
+        if (e.over || e.distinct || e.starArg) fail("OVER, DISTINCT ou * na função " + name(), e.pos);
+        if (!rule) fail("função Oracle não suportada: " + name(), e.pos);
     }
     if (rule->use == Use::Window) {
-        if (!e.over) fail(name + " sem OVER", e.pos);
-        if (e.distinct || e.starArg) fail("DISTINCT ou * em " + name, e.pos);
+        if (!e.over) fail(name() + " sem OVER", e.pos);
+        if (e.distinct || e.starArg) fail("DISTINCT ou * em " + name(), e.pos);
     }
     const size_t count = e.args.size();
     const bool countFits = e.starArg ? rule->allowsStar : count >= rule->minArgs && count <= rule->maxArgs;
-    if (!countFits) fail("número de argumentos de " + name + " diferente do que o Oracle aceita", e.pos);
+    if (!countFits) fail("número de argumentos de " + name() + " diferente do que o Oracle aceita", e.pos);
     return rule;
 }
 
