@@ -1,8 +1,8 @@
 #pragma once
 
 // The printer's class, shared by Printer.cpp (statements, queries, FROM and joins, names,
-// expressions) and PrinterFunctions.cpp (Oracle's functions, ||, types). Internal to the
-// translator.
+// expressions) and PrinterFunctions.cpp (the function table and its printing rules). It
+// prints a tree the passes have resolved, typed and rewritten. Internal to the translator.
 
 #include "platform/sql/Parser.h"
 
