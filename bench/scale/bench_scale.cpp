@@ -19,13 +19,15 @@
 // receives it, ready for psql: PREPARE with the bound values' types, then EXPLAIN EXECUTE.
 //
 // The sessions run under a default server's settings (JIT on, random_page_cost 4), not the
-// throw-away server's (JIT off, random_page_cost 1.1).
+// throw-away server's (JIT off, random_page_cost 1.1); the statements under the library's own
+// (JIT off around each, relatorio::semJit), the plans too.
 #include "bench/support/PlanoConsulta.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/sql/Translator.h"
 #include "reports/bonus/ConsultasBonus.h"
 #include "reports/commission/ConsultasComissao.h"
+#include "reports/common/ConsultaRelatorio.h"
 
 #include <libpq-fe.h>
 
@@ -123,6 +125,7 @@ std::function<void(db::Query&)> comissao(QStringList (*texto)(), int documento, 
 {
     return [=](db::Query& q) {
         q.setSql(texto());
+        relatorio::semJit(q);
         comissao::vinculaFiltros(q, filtrosComissao(documento, data));
     };
 }
@@ -131,6 +134,7 @@ std::function<void(db::Query&)> bonus(QStringList (*texto)())
 {
     return [=](db::Query& q) {
         q.setSql(texto());
+        relatorio::semJit(q);
         bonus::FiltrosBonus f;
         f.dataInicio = kInicio;
         f.dataFim = kFim;
@@ -162,11 +166,24 @@ const std::vector<Caso>& casos()
     return c;
 }
 
+void executa(Banco& b, const char* sql)
+{
+    PGresult* r = PQexec(b.conn, sql);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s: %s", sql, PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    PQclear(r);
+}
+
+// The plan under the settings the library runs the statement with (JIT off).
 void imprimePlano(Banco& b, const Caso& c)
 {
     db::Query q(*b.database);
     c.prepara(q);
+    executa(b, "SET jit = off");
     const QStringList plano = benchsupport::planoExplicado(b.conn, q, c.nome);
+    executa(b, "SET jit = on");
     std::printf("== %s (%s)\n", c.nome, b.nome.c_str());
     for (const QString& linha : plano) std::printf("%s\n", linha.toUtf8().constData());
     const QStringList inteiras = benchsupport::lidasInteiras(plano, QStringLiteral("cte\\w*|apuracao\\w*"));
