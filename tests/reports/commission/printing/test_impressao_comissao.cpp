@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -423,6 +424,53 @@ TEST(LoteComissao, AFailedWriteKeepsTheOldReportAndFails)
     EXPECT_TRUE(e.erros.contains(QStringLiteral("disco cheio"))) << e.erros.toStdString();
     EXPECT_EQ(conteudo(arquivo), antigo);
     EXPECT_EQ(disco.names(), (QStringList{QStringLiteral("comissao.pdf"), QStringLiteral("enchimento")}));
+}
+
+// A run ended by SIGTERM at any moment leaves either the old report whole or the new one
+// whole, never a partial target nor a visible leftover: the report is written to a
+// temporary file beside it and renamed over it only when complete.
+TEST(LoteComissao, ARunTerminatedAtAnyMomentKeepsAWholeReport)
+{
+    const QString pasta = QString::fromStdString(testsupport::workDir()) + QStringLiteral("/sinal");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = pasta + QStringLiteral("/ano.pdf");
+    // A year of the generator's data: many pages, so that writing takes a while.
+    const QStringList argumentos{QStringLiteral("--connection"),
+                                 QString::fromStdString(testsupport::database("comissao_template").conninfo),
+                                 QStringLiteral("--pdf"), arquivo, QStringLiteral("--from"), QStringLiteral("01/01/2024"),
+                                 QStringLiteral("--to"), QStringLiteral("31/12/2024"), QStringLiteral("--company"),
+                                 QStringLiteral("0")};
+    // Runs the launcher (its output discarded) and sends SIGTERM after `ms` milliseconds
+    // (never when negative); answers whether it ended well.
+    auto roda = [&](qint64 ms) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(QStringLiteral(COMISSAO_HOST_PATH), argumentos);
+        EXPECT_TRUE(p.waitForStarted());
+        if (ms >= 0 && !p.waitForFinished(static_cast<int>(ms))) p.terminate();
+        p.waitForFinished(300000);
+        EXPECT_EQ(p.state(), QProcess::NotRunning);
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_TRUE(roda(-1));
+    const qint64 duracao = relogio.elapsed();
+    const QByteArray inteiro = conteudo(arquivo);
+    ASSERT_TRUE(inteiro.trimmed().endsWith("%%EOF"));
+    const qsizetype paginas = pdfPages(arquivo).size();
+
+    // Ended at moments spread over a run, the writing included: the file is always a
+    // whole report (the old one, or a new one with every page) and nothing else is left.
+    for (const int permil : {300, 600, 800, 900, 950, 990}) {
+        SCOPED_TRACE(permil);
+        roda(duracao * permil / 1000);
+        const QByteArray agora = conteudo(arquivo);
+        EXPECT_TRUE(agora == inteiro || (agora.trimmed().endsWith("%%EOF") && pdfPages(arquivo).size() == paginas));
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("ano.pdf")});
+    }
 }
 
 // What the batch run is given is checked against the server and echoed short.
