@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QToolButton>
 
 namespace forms {
 
@@ -68,6 +69,35 @@ void CodeField::exitCheck()
     ui::warning(settings_.invalidMessageNow ? settings_.invalidMessageNow() : settings_.invalidMessage);
     if (label_) label_->setText(all);
     if (field_) field_->setFocus(Qt::OtherFocusReason);
+}
+
+double codeValue(const TNumEdit& field) { return static_cast<double>(field.Value()); }
+
+CodeFieldControls makeCodeFieldControls(QWidget* parent, const CodeFieldNames& names, int labelWidth)
+{
+    auto* field = new TNumEdit(parent);
+    field->setObjectName(names.field);
+    field->setDecimals(0);
+    field->setShowSeparator(true);
+    field->setValue(0);
+    field->setFixedWidth(80);
+
+    auto* button = new QToolButton(parent);
+    button->setObjectName(names.button);
+    button->setText(QStringLiteral("..."));
+    button->setAutoRaise(true);
+    button->setFixedSize(23, 22);
+
+    auto* label = new QLabel(parent);
+    label->setObjectName(names.label);
+    label->setFixedWidth(labelWidth);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+    return {field, button, label};
 }
 
 } // namespace forms

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class QToolButton;
+
 namespace forms {
 
 // "<Todos>", or "<Todas>" for an entity whose noun is feminine: the description of
@@ -72,5 +74,23 @@ private:
     QPointer<QLabel> label_;
     Settings settings_;
 };
+
+// A code field's value as the statements and checks take it.
+double codeValue(const TNumEdit& field);
+
+// The three controls of a code filter, made the report windows' way and named as in the
+// ERP: the code field (no decimals, digits grouped, 0, 80 pixels wide), the flat "..."
+// search button (23 by 22) and the description label (navy, bold, `labelWidth` pixels).
+struct CodeFieldControls {
+    TNumEdit* field;
+    QToolButton* button;
+    QLabel* label;
+};
+struct CodeFieldNames {
+    QString field;
+    QString button;
+    QString label;
+};
+CodeFieldControls makeCodeFieldControls(QWidget* parent, const CodeFieldNames& names, int labelWidth);
 
 } // namespace forms

@@ -1,7 +1,8 @@
 // comissao-host: a stand-alone host that loads the plug-in the way the ERP does. It
 // connects with libpq, writes the host's session rows, loads the library, calls DBSync,
-// the report entry point and LibExit, and unloads it. With --pdf it writes the report to
-// a PDF file through the batch entry point instead of opening the window.
+// the report entry point and LibExit, and unloads it. Given batch options (--pdf FILE
+// ...), it hands them untouched to the plug-in's batch entry point instead of opening the
+// window: the plug-in alone reads them.
 //
 // Every message it prints goes through the masking routine first: libpq echoes parts of
 // the connection string (a bad percent-escape, a malformed host), which may hold the
@@ -20,13 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +32,8 @@ using ReportFn = void (*)(void*, unsigned char);
 using VoidFn = void (*)();
 using ErrorFn = const char* (*)();
 using PdfFn = int (*)(int, const char* const*, int*);
+using SummaryFn = const char* (*)();
+using CheckFn = int (*)(int, const char* const*);
 
 struct Options {
     std::string conninfo;
@@ -43,12 +41,9 @@ struct Options {
     bool modeless = false;
     int language = 1;
     int times = 1;
-    // Batch run: the report's options, handed to the plug-in as they were given.
-    std::vector<std::string> report;
-    std::string pdf;
-    std::string xlsx;
-    // Batch run: seconds after which the running statement is cancelled.
-    int timeout = 1800;
+    // Batch run: every argument that is not the launcher's own, in order, handed to the
+    // plug-in as given.
+    std::vector<std::string> batch;
 };
 
 // The passwords this run knows of: the connection string's (as libpq reads it, and as
@@ -88,52 +83,18 @@ void say(const std::string& message)
     std::fprintf(stderr, "comissao-host: %s\n", line.c_str());
 }
 
-// Cancels the connection's running statement once the time is up, and again every second
-// while the run goes on (a later statement of the same run).
-class Watchdog {
-public:
-    Watchdog(PGconn* conn, int seconds) : cancel_(PQgetCancel(conn)), seconds_(seconds)
-    {
-        if (cancel_ && seconds_ > 0) thread_ = std::thread([this] { run(); });
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-        if (cancel_) PQfreeCancel(cancel_);
-    }
-    bool fired() const
-    {
-        std::lock_guard lock(mutex_);
-        return fired_;
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock lock(mutex_);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds_);
-        while (!done_) {
-            if (wake_.wait_until(lock, deadline, [this] { return done_; })) break;
-            fired_ = true;
-            char error[256];
-            PQcancel(cancel_, error, sizeof error);
-            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        }
-    }
-
-    PGcancel* cancel_;
-    int seconds_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    bool fired_ = false;
-    std::thread thread_;
-};
+// A batch run's platform: the screenless one, unless the environment names another, which
+// is then tried first (one that cannot be loaded, a machine without display libraries,
+// falls back to the screenless one instead of ending the run).
+void setBatchPlatform()
+{
+    const char* env = std::getenv("QT_QPA_PLATFORM");
+    std::string named = env ? env : "";
+    // The minimal platform draws no text unless asked to: the PDF would hold blank pages.
+    if (named == "minimal") named = "minimal:enable_fonts";
+    const std::string platform = named.empty() ? "offscreen" : named + ";offscreen";
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}
 
 // Exit status of bad arguments (a batch run also ends with 3 when there is nothing to
 // print; the plug-in has then shown the window's message).
@@ -212,6 +173,13 @@ bool writeSession(PGconn* c, const Options& o)
     return true;
 }
 
+void* loadPlugin(const std::string& path)
+{
+    void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) say(std::string("cannot load the plug-in: ") + dlerror());
+    return lib;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -232,32 +200,33 @@ int main(int argc, char** argv)
         else if (a == "--modeless") o.modeless = true;
         else if (a == "--language") o.language = std::atoi(next());
         else if (a == "--times") o.times = std::max(1, std::atoi(next()));
-        else if (a == "--timeout") {
-            const std::string v = next();
-            char* end = nullptr;
-            const long seconds = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || seconds < 1 || seconds > 86400 * 7) {
-                say("--timeout is a number of seconds from 1 to 604800, not " + erros::cortaEco(QString::fromStdString(v)).toStdString());
-                usage(argv[0]);
-                return kBadArguments;
-            }
-            o.timeout = static_cast<int>(seconds);
-        }
         else if (a == "--help" || a == "-h") { usage(argv[0]); return 0; }
-        else if (a.rfind("--", 0) == 0) {
-            // A report option: kept with its value, if it takes one, for the plug-in.
-            o.report.push_back(a);
-            if (a == "--pdf") o.pdf = i + 1 < argc ? argv[i + 1] : "";
-            if (a == "--xlsx") o.xlsx = i + 1 < argc ? argv[i + 1] : "";
-            const bool flag = a == "--synthetic" || a == "--driver-per-page" || a == "--bonus";
-            if (!flag && i + 1 < argc) o.report.push_back(argv[++i]);
-        } else { usage(argv[0]); return kBadArguments; }
+        else o.batch.push_back(a);
     }
-    const bool batch = std::find(o.report.begin(), o.report.end(), "--pdf") != o.report.end() ||
-                       std::find(o.report.begin(), o.report.end(), "--xlsx") != o.report.end();
-    if ((!o.report.empty() && !batch) || (batch && (o.modeless || o.times != 1))) {
+    const bool batch = !o.batch.empty();
+    if (batch && (o.modeless || o.times != 1)) {
         usage(argv[0]);
         return kBadArguments;
+    }
+    // A batch run shows no window, not even an error box that would wait for a click at a
+    // scheduled run: the plug-in's application runs without a screen unless told
+    // otherwise, and its messages come back through ComissaoUltimoErro and the standard
+    // error. Its options are checked before anything connects.
+    void* lib = nullptr;
+    if (batch) {
+        setBatchPlatform();
+        lib = loadPlugin(o.plugin);
+        if (!lib) return 1;
+        std::vector<const char*> args;
+        for (const std::string& a : o.batch) args.push_back(a.c_str());
+        auto check = reinterpret_cast<CheckFn>(dlsym(lib, "ComissaoConfereLote"));
+        auto lastError = reinterpret_cast<ErrorFn>(dlsym(lib, "ComissaoUltimoErro"));
+        if (check && check(static_cast<int>(args.size()), args.data()) == kBadArguments) {
+            if (lastError && *lastError()) say(lastError());
+            usage(argv[0]);
+            dlclose(lib);
+            return kBadArguments;
+        }
     }
 
     learnSecrets(o.conninfo);
@@ -274,13 +243,8 @@ int main(int argc, char** argv)
     }
     if (!writeSession(conn, o)) { PQfinish(conn); return 1; }
 
-    // A batch run shows no window, not even an error box that would wait for a click at a
-    // scheduled run: the plug-in's application then runs without a screen, and its
-    // messages come back through ComissaoUltimoErro and the standard error.
-    if (batch) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    void* lib = dlopen(o.plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) lib = loadPlugin(o.plugin);
     if (!lib) {
-        say(std::string("cannot load the plug-in: ") + dlerror());
         PQfinish(conn);
         return 1;
     }
@@ -290,6 +254,7 @@ int main(int argc, char** argv)
     auto lastError = reinterpret_cast<ErrorFn>(dlsym(lib, "ComissaoUltimoErro"));
     auto events = reinterpret_cast<VoidFn>(dlsym(lib, "ComissaoExecutarEventos"));
     auto pdf = reinterpret_cast<PdfFn>(dlsym(lib, "ComissaoGerarPdf"));
+    auto summary = reinterpret_cast<SummaryFn>(dlsym(lib, "ComissaoResumoLote"));
     if (!dbsync || !report || !libexit) {
         say("the plug-in lacks an entry point (DBSync, Ex_F_RFaturamentoLiquidoComissaoMotorista, LibExit)");
         dlclose(lib);
@@ -307,37 +272,20 @@ int main(int argc, char** argv)
         return false;
     };
 
-    // A batch run has a time limit: DBSync's statements and the report's alike.
-    std::optional<Watchdog> watchdog;
-    if (batch) watchdog.emplace(conn, o.timeout);
-    auto timedOut = [&] { return watchdog && watchdog->fired(); };
-    auto sayTimeout = [&] {
-        say("the run took longer than --timeout " + std::to_string(o.timeout)
-            + " seconds and was cancelled; no file was written");
-        status = 1;
-    };
-
     dbsync(nullptr, conn, nullptr);
-    if (batch && timedOut() && lastError && *lastError()) {
-        sayTimeout();
-    } else if (batch && !failed("DBSync")) {
+    if (batch && !failed("DBSync")) {
         if (!pdf) {
             say("the plug-in lacks the entry point ComissaoGerarPdf");
             status = 1;
         } else {
             std::vector<const char*> args;
-            for (const std::string& a : o.report) args.push_back(a.c_str());
+            for (const std::string& a : o.batch) args.push_back(a.c_str());
             int pages = 0;
-            // The window's messages (no data, a rejected code) reach stderr from the plug-in.
+            // The plug-in's messages (no data, a rejected code) reach stderr from the plug-in.
             status = pdf(static_cast<int>(args.size()), args.data(), &pages);
-            const bool late = timedOut();
-            watchdog.reset();
             const char* message = lastError ? lastError() : "";
-            if (late && status != 0) sayTimeout();
-            else if (message && *message) say(message);
-            if (status == 0 && !o.pdf.empty())
-                std::printf("%d %s written to %s\n", pages, pages == 1 ? "page" : "pages", o.pdf.c_str());
-            if (status == 0 && !o.xlsx.empty()) std::printf("rows written to %s\n", o.xlsx.c_str());
+            if (message && *message) say(message);
+            if (status == 0 && summary) std::fputs(summary(), stdout);
             if (status == kBadArguments) usage(argv[0]);
         }
     } else if (!batch && !failed("DBSync")) {

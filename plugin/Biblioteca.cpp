@@ -9,10 +9,13 @@
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Watchdog.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "reports/commission/LoteComissao.h"
 #include "reports/commission/PedidoLote.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
 #include "reports/inconsistency/U_ProcessarContabilizacaoInconsistencia.h"
@@ -21,6 +24,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -31,6 +35,20 @@ namespace {
 int g_argc = 1;
 char g_arg0[] = "comissao";
 char* g_argv[] = {g_arg0, nullptr};
+
+// A company that does not exist would only give "no data": says what is wrong instead
+// (status 2) and answers false.
+bool empresaCadastrada(const comissao::PedidoLote& pedido, ResultadoLote& r)
+{
+    if (!pedido.empresa || *pedido.empresa <= 0) return true;
+    if (!rotinas::RetornaValorCampo(QStringLiteral("KORVA_FIS.EMPRESA"), QStringLiteral("CODIGO_EMPRESA"),
+                                    QStringLiteral("CODIGO_EMPRESA"), QString(), *pedido.empresa)
+             .isNull())
+        return true;
+    r.status = 2;
+    r.erro = QStringLiteral("Empresa %1 não cadastrada.").arg(*pedido.empresa).toStdString();
+    return false;
+}
 
 void apagar(auto*& variavel)
 {
@@ -155,51 +173,78 @@ void Biblioteca::executarEventos()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+namespace {
+
+std::optional<comissao::PedidoLote> lePedido(const std::vector<std::string>& opcoes, QString& erro)
+{
+    QStringList lista;
+    for (const std::string& o : opcoes) lista << QString::fromLocal8Bit(o.c_str());
+    return comissao::lePedidoLote(lista, erro);
+}
+
+} // namespace
+
+std::string Biblioteca::confereOpcoesLote(const std::vector<std::string>& opcoes) const
+{
+    QString erro;
+    return lePedido(opcoes, erro) ? std::string() : erro.toStdString();
+}
+
 ResultadoLote Biblioteca::gerarPdf(const std::vector<std::string>& opcoes)
 {
     ResultadoLote r;
-    QStringList lista;
-    for (const std::string& o : opcoes) lista << QString::fromLocal8Bit(o.c_str());
     QString erro;
-    const std::optional<comissao::PedidoLote> pedido = comissao::lePedidoLote(lista, erro);
+    const std::optional<comissao::PedidoLote> pedido = lePedido(opcoes, erro);
     if (!pedido) {
         r.status = 2;
         r.erro = erro.toStdString();
         return r;
     }
-    // A company that does not exist would only give "no data": say what is wrong instead.
-    if (pedido->empresa && *pedido->empresa > 0
-        && rotinas::RetornaValorCampo(QStringLiteral("KORVA_FIS.EMPRESA"), QStringLiteral("CODIGO_EMPRESA"),
-                                      QStringLiteral("CODIGO_EMPRESA"), QString(), *pedido->empresa)
-               .isNull()) {
-        r.status = 2;
-        r.erro = QStringLiteral("Empresa %1 não cadastrada.").arg(*pedido->empresa).toStdString();
-        return r;
-    }
-
-    // Messages to the standard error, answered with their first button; an error inside
-    // a handler of the window ends the run instead of opening the error window.
+    // Messages to the standard error, answered with their first button.
     const ui::MessagePresenter mensagens = ui::setMessagePresenter([](const ui::Message& m) {
         std::fprintf(stderr, "%s\n", erros::semSegredos(m.text).toUtf8().constData());
         std::fflush(stderr);
         return ui::MessageButton::Ok;
     });
-    QString falha;
-    const ui::ErrorHandler erros = ui::setErrorHandler([&falha](const std::exception& e) {
-        if (falha.isEmpty()) falha = ui::errorText(e);
-    });
-    const auto restaura = qScopeGuard([&] {
-        ui::setMessagePresenter(mensagens);
-        ui::setErrorHandler(erros);
-    });
+    const auto restaura = qScopeGuard([&] { ui::setMessagePresenter(mensagens); });
 
-    TF_RFaturamentoLiquidoComissaoMotorista janela;
-    const auto fim = janela.GeraPdf(*pedido, r.paginas);
-    if (!falha.isEmpty()) throw std::runtime_error(falha.toStdString());
-    switch (fim) {
-    case TF_RFaturamentoLiquidoComissaoMotorista::FimLote::Gravado: r.status = 0; break;
-    case TF_RFaturamentoLiquidoComissaoMotorista::FimLote::SemDados: r.status = 3; break;
-    case TF_RFaturamentoLiquidoComissaoMotorista::FimLote::PeriodoRecusado: r.status = 2; break;
+    // Every statement of the run, the company check included, is cancelled once the
+    // run's time is up.
+    std::optional<comissao::FimLote> fim;
+    std::exception_ptr erroExecucao;
+    bool esgotado = false;
+    {
+        const db::Watchdog vigia(DataModule_Library->Database1().handle(), std::chrono::seconds(pedido->tempoLimite));
+        try {
+            if (empresaCadastrada(*pedido, r)) fim = comissao::geraLote(*pedido, r.paginas);
+        } catch (...) {
+            erroExecucao = std::current_exception();
+        }
+        esgotado = vigia.fired();
+    }
+    if (erroExecucao && esgotado) {
+        const QString escrito = r.paginas > 0 ? QStringLiteral("the PDF file was written, the spreadsheet was not")
+                                              : QStringLiteral("no file was written");
+        throw std::runtime_error(QStringLiteral("the run took longer than --timeout %1 seconds and was cancelled; %2")
+                                     .arg(pedido->tempoLimite)
+                                     .arg(escrito)
+                                     .toStdString());
+    }
+    if (erroExecucao) std::rethrow_exception(erroExecucao);
+    if (!fim) return r; // the company check said why
+    switch (*fim) {
+    case comissao::FimLote::Gravado: r.status = 0; break;
+    case comissao::FimLote::SemDados: r.status = 3; break;
+    case comissao::FimLote::PeriodoRecusado: r.status = 2; break;
+    }
+    if (r.status == 0) {
+        if (!pedido->arquivoPdf.isEmpty())
+            r.resumo += QStringLiteral("%1 %2 written to %3\n")
+                            .arg(r.paginas)
+                            .arg(r.paginas == 1 ? QStringLiteral("page") : QStringLiteral("pages"), pedido->arquivoPdf)
+                            .toStdString();
+        if (!pedido->arquivoXlsx.isEmpty())
+            r.resumo += QStringLiteral("rows written to %1\n").arg(pedido->arquivoXlsx).toStdString();
     }
     return r;
 }

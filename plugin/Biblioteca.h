@@ -11,12 +11,14 @@ class QWidget;
 namespace plugin {
 
 // How a batch run ended: the exit status (0 written, 1 failure, 2 bad options or a period
-// the window refuses, 3 nothing to print), the pages written, and why the options were
-// refused.
+// the window refuses, 3 nothing to print), the pages written, why the options were
+// refused, and what was written ("2 pages written to FILE", "rows written to FILE", one
+// line each).
 struct ResultadoLote {
     int status = 1;
     int paginas = 0;
     std::string erro;
+    std::string resumo;
 };
 
 // Shows the failure being handled (inside a catch block) as the library shows errors:
@@ -47,10 +49,15 @@ public:
     // closes (for hosts without an event loop of their own, after a modeless call).
     void executarEventos();
 
-    // Batch output: the commission report written to a PDF file by a window that is never
-    // shown, its filters taken from the options of comissao-host --pdf. The window's
-    // messages go to the standard error; no dialog waits for a user.
+    // Batch output: the commission report written to a PDF file (and its rows to a
+    // spreadsheet) without any window, its filters taken from the batch options
+    // (comissao-host --pdf ...; the library alone reads them). The messages a user would
+    // see go to the standard error; no dialog waits for a user. The run's statements are
+    // cancelled after --timeout seconds; the run then fails saying so.
     ResultadoLote gerarPdf(const std::vector<std::string>& opcoes);
+    // Reads the batch options only (no statement runs): why they cannot be used, or an
+    // empty text.
+    std::string confereOpcoesLote(const std::vector<std::string>& opcoes) const;
 
     bool conectadoAoHost() const { return anexado_; }
 

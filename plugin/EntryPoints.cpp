@@ -38,20 +38,54 @@ COMISSAO_EXPORT void ComissaoExecutarEventos()
     protegido([] { Biblioteca::instancia().executarEventos(); });
 }
 
-// Batch output: the commission report written to a PDF file without showing the window,
-// its filters taken from the options of comissao-host --pdf (README.md). Returns 0 and the
-// pages written in *paginas; 3 when there is nothing to print; 2 for options it cannot
-// read (ComissaoUltimoErro says why) or a period the window refuses; 1 for any other
-// failure (ComissaoUltimoErro). The window's messages go to the standard error.
+namespace {
+std::string g_resumoLote;
+}
+
+// Batch output: the commission report written to a PDF file (or its rows to a
+// spreadsheet) without any window, its filters taken from the batch options, which the
+// library alone reads (comissao-host passes them on untouched; README.md lists them).
+// Returns 0 and the pages written in *paginas; 3 when there is nothing to print; 2 for
+// options it cannot read (ComissaoUltimoErro says why) or a period it refuses; 1 for any
+// other failure (ComissaoUltimoErro), a run cancelled after --timeout included. The
+// messages a user would see go to the standard error.
 COMISSAO_EXPORT int ComissaoGerarPdf(int quantidade, const char* const* opcoes, int* paginas)
 {
     plugin::ResultadoLote r;
+    g_resumoLote.clear();
     protegido(
         [&] {
             r = Biblioteca::instancia().gerarPdf(std::vector<std::string>(opcoes, opcoes + quantidade));
             if (!r.erro.empty()) plugin::registraErro(r.erro);
         },
         plugin::Falha::Registrada); // no window in batch runs: the host prints the message
+    g_resumoLote = r.resumo;
     if (paginas) *paginas = r.paginas;
     return r.status;
+}
+
+// Reads the batch options without running anything: 0 when ComissaoGerarPdf can use them,
+// 2 when not (ComissaoUltimoErro says why). Lets a host refuse a mistyped option before
+// it connects.
+COMISSAO_EXPORT int ComissaoConfereLote(int quantidade, const char* const* opcoes)
+{
+    int status = 0;
+    protegido(
+        [&] {
+            const std::string erro =
+                Biblioteca::instancia().confereOpcoesLote(std::vector<std::string>(opcoes, opcoes + quantidade));
+            if (!erro.empty()) {
+                plugin::registraErro(erro);
+                status = 2;
+            }
+        },
+        plugin::Falha::Registrada);
+    return status;
+}
+
+// What the last ComissaoGerarPdf call wrote, one line per file ("3 pages written to
+// FILE", "rows written to FILE"); empty when it wrote nothing. Valid until the next call.
+COMISSAO_EXPORT const char* ComissaoResumoLote()
+{
+    return g_resumoLote.c_str();
 }

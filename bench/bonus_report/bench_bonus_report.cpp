@@ -11,6 +11,7 @@
 //   report_ms     the same statement opened by the print command's steps, the report laid
 //                 out and written to PDF; its parts: open_ms, layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
+#include "bench/support/Medicao.h"
 #include "bench/support/PlanoConsulta.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -20,42 +21,23 @@
 #include "reports/bonus/ConsultasBonus.h"
 #include "reports/bonus/RelatorioBonus.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
+// The session's company 1, and no JIT compilation (its start-up cost would vary the plans' times).
 PGconn* conecta()
 {
-    const char* nome = std::getenv("COMISSAO_BENCH_DB");
-    const std::string info = std::string("dbname=") + (nome && *nome ? nome : "comissao_template");
-    PGconn* c = PQconnectdb(info.c_str());
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "%s", PQerrorMessage(c));
-        std::exit(2);
-    }
+    PGconn* c = benchsupport::conectaComEmpresa();
     PQclear(PQexec(c, "SET jit = off"));
-    // The session's company, whose logo the report prints.
-    PQclear(PQexec(c, "CALL korva.pkg_korva__set_empresa(1)"));
     return c;
 }
 
@@ -94,53 +76,21 @@ void AnalyticMonthToPdf(benchmark::State& state)
     bonus::RelatorioBonus relatorio(QStringLiteral("Data_Base"));
     relatorio.ajustaGrupo(Analitico, false);
 
-    double statementMs = 0;
-    double reportMs = 0;
-    double partes[3] = {0, 0, 0};
-    int rows = 0;
-    int pages = 0;
+    benchsupport::ComparaRelatorio medida({"open", "layout", "pdf"});
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        {
-            db::Query q(database);
-            q.setSql(bonus::textoRelatorio());
-            bonus::vinculaFiltros(q, f);
-            q.open();
-            rows = 0;
-            for (q.first(); !q.eof(); q.next()) ++rows;
-        }
-        statementMs += millisecondsSince(start);
-
-        start = Clock::now();
-        Clock::time_point parte = start;
-        auto fimDaParte = [&](int i) {
-            partes[i] += millisecondsSince(parte);
-            parte = Clock::now();
-        };
-        if (!relatorio.abreConsulta(Analitico, f)) state.SkipWithError("no rows");
-        fimDaParte(0);
-        const report::Document doc = relatorio.ppRelatorio->generate();
-        fimDaParte(1);
-        report::writePdf(doc, pdf);
-        fimDaParte(2);
-        pages = doc.pageCount();
-        const double ms = millisecondsSince(start);
-        reportMs += ms;
-        state.SetIterationTime(ms / 1000.0);
+        medida.consulta(database, bonus::textoRelatorio(), [&](db::Query& q) { bonus::vinculaFiltros(q, f); });
+        medida.relatorio(state, [&](benchsupport::Partes& parte) {
+            if (!relatorio.abreConsulta(Analitico, f)) state.SkipWithError("no rows");
+            parte.fim(0);
+            const report::Document doc = relatorio.ppRelatorio->generate();
+            parte.fim(1);
+            report::writePdf(doc, pdf);
+            parte.fim(2);
+            return doc.pageCount();
+        });
     }
     QFile::remove(pdf);
-    const double n = static_cast<double>(state.iterations());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["rows"] = rows;
-    state.counters["pages"] = pages;
-    state.counters["statement_ms"] = statementMs / n;
-    state.counters["report_ms"] = reportMs / n;
-    state.counters["ratio"] = reportMs / statementMs;
-    state.counters["open_ms"] = partes[0] / n;
-    state.counters["layout_ms"] = partes[1] / n;
-    state.counters["pdf_ms"] = partes[2] / n;
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    medida.contadores(state);
     database.setHandle(nullptr);
     PQfinish(conn);
 }
@@ -150,18 +100,10 @@ BENCHMARK(AnalyticMonthToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("PGHOST")) {
-        std::fprintf(stderr, "PGHOST is not set: run through scripts/bench\n");
-        return 2;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PGconn* conn = conecta();
-    explica(conn, "qryRelatorio", bonus::textoRelatorio());
-    explica(conn, "qryRelatorioSintetico", bonus::textoRelatorioSintetico());
-    PQfinish(conn);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::executa(argc, argv, [] {
+        PGconn* conn = conecta();
+        explica(conn, "qryRelatorio", bonus::textoRelatorio());
+        explica(conn, "qryRelatorioSintetico", bonus::textoRelatorioSintetico());
+        PQfinish(conn);
+    });
 }

@@ -7,6 +7,7 @@
 //
 // reads comissao_template (or the database COMISSAO_BENCH_DB names) on the server that
 // PGHOST/PGPORT name.
+#include "bench/support/Medicao.h"
 #include "bench/support/PlanoConsulta.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -25,22 +26,7 @@
 
 namespace {
 
-std::string nomeDoBanco()
-{
-    const char* nome = std::getenv("COMISSAO_BENCH_DB");
-    return nome && *nome ? nome : "comissao_template";
-}
-
-PGconn* conecta()
-{
-    const std::string info = "dbname=" + nomeDoBanco();
-    PGconn* c = PQconnectdb(info.c_str());
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "%s", PQerrorMessage(c));
-        std::exit(2);
-    }
-    return c;
-}
+using benchsupport::conecta;
 
 struct Caso {
     const char* nome;

@@ -13,6 +13,7 @@
 //                 and written to PDF; its parts: open_ms (the analytic statement), total_ms
 //                 (the bonus total statement), layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
+#include "bench/support/Medicao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Devices.h"
@@ -21,49 +22,15 @@
 #include "reports/commission/ConsultasComissao.h"
 #include "reports/commission/RelatorioComissao.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-PGconn* conecta()
-{
-    const char* nome = std::getenv("COMISSAO_BENCH_DB");
-    const std::string info = std::string("dbname=") + (nome && *nome ? nome : "comissao_template");
-    PGconn* c = PQconnectdb(info.c_str());
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "%s", PQerrorMessage(c));
-        std::exit(2);
-    }
-    // The session's company, whose logo the report prints.
-    PQclear(PQexec(c, "CALL korva.pkg_korva__set_empresa(1)"));
-    return c;
-}
 
 comissao::FiltrosComissao marco()
 {
@@ -75,61 +42,31 @@ comissao::FiltrosComissao marco()
 
 void AnalyticMonthToPdf(benchmark::State& state)
 {
-    PGconn* conn = conecta();
+    PGconn* conn = benchsupport::conectaComEmpresa();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
     database.setHandle(conn);
     const QString pdf = QDir::tempPath() + QStringLiteral("/bench_commission_report_%1.pdf").arg(getpid());
     const comissao::FiltrosComissao f = marco();
     comissao::RelatorioComissao relatorio(QStringLiteral("Data_Base"));
 
-    double statementMs = 0;
-    double reportMs = 0;
-    double partes[4] = {0, 0, 0, 0};
-    int rows = 0;
-    int pages = 0;
+    benchsupport::ComparaRelatorio medida({"open", "total", "layout", "pdf"});
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        {
-            db::Query q(database);
-            q.setSql(comissao::textoRelatorioFaturamento());
-            comissao::vinculaFiltros(q, f);
-            q.open();
-            rows = 0;
-            for (q.first(); !q.eof(); q.next()) ++rows;
-        }
-        statementMs += millisecondsSince(start);
-
-        start = Clock::now();
-        Clock::time_point parte = start;
-        auto fimDaParte = [&](int i) {
-            partes[i] += millisecondsSince(parte);
-            parte = Clock::now();
-        };
-        if (!relatorio.abreConsulta(Analitico, f)) state.SkipWithError("no rows");
-        fimDaParte(0);
-        relatorio.preparaAnalitico(f, false);
-        fimDaParte(1);
-        const report::Document doc = relatorio.ppRelatorio->generate();
-        fimDaParte(2);
-        report::writePdf(doc, pdf);
-        fimDaParte(3);
-        pages = doc.pageCount();
-        const double ms = millisecondsSince(start);
-        reportMs += ms;
-        state.SetIterationTime(ms / 1000.0);
+        medida.consulta(database, comissao::textoRelatorioFaturamento(),
+                        [&](db::Query& q) { comissao::vinculaFiltros(q, f); });
+        medida.relatorio(state, [&](benchsupport::Partes& parte) {
+            if (!relatorio.abreConsulta(Analitico, f)) state.SkipWithError("no rows");
+            parte.fim(0);
+            relatorio.preparaAnalitico(f, false);
+            parte.fim(1);
+            const report::Document doc = relatorio.ppRelatorio->generate();
+            parte.fim(2);
+            report::writePdf(doc, pdf);
+            parte.fim(3);
+            return doc.pageCount();
+        });
     }
     QFile::remove(pdf);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["rows"] = rows;
-    state.counters["pages"] = pages;
-    state.counters["statement_ms"] = statementMs / n;
-    state.counters["report_ms"] = reportMs / n;
-    state.counters["ratio"] = reportMs / statementMs;
-    state.counters["open_ms"] = partes[0] / n;
-    state.counters["total_ms"] = partes[1] / n;
-    state.counters["layout_ms"] = partes[2] / n;
-    state.counters["pdf_ms"] = partes[3] / n;
-    state.counters["peak_MB"] = peakMegabytes();
+    medida.contadores(state);
     database.setHandle(nullptr);
     PQfinish(conn);
 }
@@ -137,16 +74,4 @@ BENCHMARK(AnalyticMonthToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("PGHOST")) {
-        std::fprintf(stderr, "PGHOST is not set: run through scripts/bench\n");
-        return 2;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::executa(argc, argv); }

@@ -7,6 +7,7 @@
 //                      page shown: only that page is painted
 //   DocumentMemory     memory of the laid-out pages against their number
 // Run: build/bench/report/bench_report (QT_QPA_PLATFORM=offscreen is set when absent)
+#include "bench/support/Medicao.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
 #include "platform/report/ReportViewer.h"
@@ -18,19 +19,13 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace report;
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using benchsupport::picoMegabytes;
 
 // Bytes of heap in use (freed memory that the allocator keeps is not counted).
 double heapKilobytes() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
@@ -51,7 +46,7 @@ void BillingToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["rows_per_s"] = benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = picoMegabytes();
 }
 BENCHMARK(BillingToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -116,7 +111,7 @@ void ViewerFirstPage(benchmark::State& state)
     }
     state.counters["pages"] = pages;
     state.counters["pages_painted"] = painted;
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = picoMegabytes();
 }
 BENCHMARK(ViewerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

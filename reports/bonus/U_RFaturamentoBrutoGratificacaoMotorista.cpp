@@ -30,22 +30,7 @@ TF_RFaturamentoBrutoGratificacaoMotorista* F_RFaturamentoBrutoGratificacaoMotori
 
 namespace {
 
-double valor(const TNumEdit& field) { return static_cast<double>(field.Value()); }
-
-// The description labels: navy, bold, 350 pixels wide.
-QLabel* descricao(QWidget* parent, const QString& name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFixedWidth(350);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    l->setPalette(p);
-    return l;
-}
+const auto valor = &forms::codeValue;
 
 } // namespace
 
@@ -97,18 +82,12 @@ void TF_RFaturamentoBrutoGratificacaoMotorista::montaFiltros()
     auto codigo = [&](int row, QLabel*& caption, TNumEdit*& campo, QToolButton*& botao, QLabel*& rotulo,
                       const char* nomeCampo, const char* nomeBotao, const char* nomeRotulo) {
         caption = new QLabel(area);
-        campo = new TNumEdit(area);
-        campo->setObjectName(QString::fromLatin1(nomeCampo));
-        campo->setDecimals(0);
-        campo->setShowSeparator(true);
-        campo->setValue(0);
-        campo->setFixedWidth(80);
-        botao = new QToolButton(area);
-        botao->setObjectName(QString::fromLatin1(nomeBotao));
-        botao->setText(QStringLiteral("..."));
-        botao->setAutoRaise(true);
-        botao->setFixedSize(23, 22);
-        rotulo = descricao(area, QString::fromLatin1(nomeRotulo));
+        // The description labels are 350 pixels wide.
+        const forms::CodeFieldControls c = forms::makeCodeFieldControls(
+            area, {QString::fromLatin1(nomeCampo), QString::fromLatin1(nomeBotao), QString::fromLatin1(nomeRotulo)}, 350);
+        campo = c.field;
+        botao = c.button;
+        rotulo = c.label;
         grid->addWidget(caption, row, 0);
         grid->addWidget(campo, row, 1);
         grid->addWidget(botao, row, 2);

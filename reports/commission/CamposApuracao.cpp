@@ -16,7 +16,7 @@ CamposApuracao ligaCamposApuracao(const ControlesApuracao& c, const FiltrosDaJan
 {
     using forms::CodeField;
     using forms::Gender;
-    auto valor = [](const TNumEdit& f) { return static_cast<double>(f.Value()); };
+    const auto valor = &forms::codeValue;
 
     CodeField::Settings s;
     s.gender = Gender::Feminine;

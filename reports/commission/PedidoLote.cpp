@@ -46,7 +46,8 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
             QStringLiteral("--pdf"),      QStringLiteral("--xlsx"), QStringLiteral("--from"),   QStringLiteral("--to"),
             QStringLiteral("--company"),  QStringLiteral("--customer"), QStringLiteral("--trip"),
             QStringLiteral("--cte"),      QStringLiteral("--driver"), QStringLiteral("--vehicle"),
-            QStringLiteral("--assessment"), QStringLiteral("--basis"), QStringLiteral("--date")};
+            QStringLiteral("--assessment"), QStringLiteral("--basis"), QStringLiteral("--date"),
+            QStringLiteral("--timeout")};
         if (!comValor.contains(opcao)) return falha(QStringLiteral("unknown option %1").arg(eco(opcao)));
         if (i + 1 >= argumentos.size()) return falha(QStringLiteral("%1 needs a value").arg(eco(opcao)));
         const QString valor = argumentos[++i];
@@ -68,6 +69,13 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
             p.filtroData = static_cast<int>(kDatas.indexOf(valor));
             if (p.filtroData < 0)
                 return falha(QStringLiteral("--date is emission, departure, service or return, not %1").arg(eco(valor)));
+        } else if (opcao == QLatin1String("--timeout")) {
+            const std::optional<qint64> segundos = inteiro(valor);
+            if (!segundos || *segundos < 1 || *segundos > kTempoLimiteMaximo)
+                return falha(QStringLiteral("--timeout is a number of seconds from 1 to %1, not %2")
+                                 .arg(kTempoLimiteMaximo)
+                                 .arg(eco(valor)));
+            p.tempoLimite = static_cast<int>(*segundos);
         } else {
             const std::optional<qint64> codigo = inteiro(valor);
             if (!codigo) return falha(QStringLiteral("%1 %2 is no whole number").arg(eco(opcao), eco(valor)));

@@ -10,6 +10,10 @@
 
 namespace comissao {
 
+// Seconds a batch run may take unless --timeout says otherwise, and the most it accepts.
+inline constexpr int kTempoLimitePadrao = 1800;
+inline constexpr int kTempoLimiteMaximo = 7 * 24 * 3600;
+
 // A scheduled run of the commission report written to a PDF file without showing the
 // window: what the window's filters are to hold. Codes left out are 0 (no restriction).
 struct PedidoLote {
@@ -29,12 +33,14 @@ struct PedidoLote {
     ModoRelatorio modo = Analitico;  // --synthetic: Sintetico
     bool motoristaPorPagina = false; // --driver-per-page (analytic only)
     bool imprimirBonus = false;      // --bonus
+    int tempoLimite = kTempoLimitePadrao; // --timeout SECONDS: the run is cancelled after them
 };
 
 // Reads the report's options. On a mistake (an unknown or repeated option, a missing
-// value, a date that is no dd/mm/yyyy date, a code that is no whole number, a missing
-// --pdf or --xlsx (either or both), --from or --to, or a combination the window does not allow) returns nothing and
-// sets `erro`.
+// value, a date that is no dd/mm/yyyy date, a code that is no whole number, a --timeout
+// outside 1..kTempoLimiteMaximo seconds, a missing --pdf or --xlsx (either or both),
+// --from or --to, or a combination the window does not allow) returns nothing and sets
+// `erro`.
 std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro);
 
 } // namespace comissao

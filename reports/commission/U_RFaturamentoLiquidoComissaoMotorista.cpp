@@ -22,7 +22,6 @@
 #include "reports/commission/CamposApuracao.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/EstadoFiltros.h"
-#include "reports/commission/PedidoLote.h"
 #include "reports/commission/PesquisasComissao.h"
 #include "reports/commission/RelatorioComissao.h"
 
@@ -38,43 +37,7 @@ TF_RFaturamentoLiquidoComissaoMotorista* F_RFaturamentoLiquidoComissaoMotorista 
 
 namespace {
 
-double valor(const TNumEdit& field) { return static_cast<double>(field.Value()); }
-
-TNumEdit* campoCodigo(QWidget* parent, const QString& name)
-{
-    auto* e = new TNumEdit(parent);
-    e->setObjectName(name);
-    e->setDecimals(0);
-    e->setShowSeparator(true);
-    e->setValue(0);
-    e->setFixedWidth(80);
-    return e;
-}
-
-QToolButton* botaoPesquisa(QWidget* parent, const QString& name)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(QStringLiteral("..."));
-    b->setAutoRaise(true);
-    b->setFixedSize(23, 22);
-    return b;
-}
-
-// The description labels: navy, bold, 379 pixels wide.
-QLabel* descricao(QWidget* parent, const QString& name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFixedWidth(379);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    l->setPalette(p);
-    return l;
-}
+const auto valor = &forms::codeValue;
 
 QLabel* legenda(QWidget* parent) { return new QLabel(parent); }
 
@@ -149,9 +112,13 @@ void TF_RFaturamentoLiquidoComissaoMotorista::montaFiltros()
     int row = 2;
     for (const Linha& l : linhas) {
         l.caption = legenda(area);
-        l.campo = campoCodigo(area, QString::fromLatin1(l.nomeCampo));
-        l.botao = botaoPesquisa(area, QString::fromLatin1(l.nomeBotao));
-        l.rotulo = descricao(area, QString::fromLatin1(l.nomeRotulo));
+        // The description labels are 379 pixels wide.
+        const forms::CodeFieldControls c = forms::makeCodeFieldControls(
+            area, {QString::fromLatin1(l.nomeCampo), QString::fromLatin1(l.nomeBotao), QString::fromLatin1(l.nomeRotulo)},
+            379);
+        l.campo = c.field;
+        l.botao = c.button;
+        l.rotulo = c.label;
         grid->addWidget(l.caption, row, 0);
         grid->addWidget(l.campo, row, 1);
         grid->addWidget(l.botao, row, 2);
@@ -493,45 +460,6 @@ void TF_RFaturamentoLiquidoComissaoMotorista::liberaBonus()
     F_RFaturamentoBrutoGratificacaoMotorista = nullptr;
     if (janelaBonus_) janelaBonus_->Relatorios->fecha();
     janelaBonus_.reset();
-}
-
-TF_RFaturamentoLiquidoComissaoMotorista::FimLote
-TF_RFaturamentoLiquidoComissaoMotorista::GeraPdf(const comissao::PedidoLote& pedido, int& paginas)
-{
-    // As the window opens: the company list and the session's company.
-    FormShow(this);
-    if (pedido.empresa) cmbEmpresa->setKeyValue(static_cast<double>(*pedido.empresa));
-    edtDataInicial->setDate(pedido.inicio);
-    edtDataFinal->setDate(pedido.fim);
-    if (pedido.imprimirBonus) ckbImprimirBonus->setChecked(true);
-    const std::pair<TNumEdit*, qint64> codigos[] = {
-        {edtCliente, pedido.cliente},    {edtViagem, pedido.viagem},       {edtCTe, pedido.cte},
-        {EdtApuracao, pedido.apuracao},  {edtMotorista, pedido.motorista}, {edtVeiculo, pedido.veiculo},
-    };
-    const std::function<void(QObject*)> checagens[] = {
-        [this](QObject* s) { edtClienteExit(s); },   [this](QObject* s) { edtViagemExit(s); },
-        [this](QObject* s) { edtCTeExit(s); },       [this](QObject* s) { EdtApuracaoExit(s); },
-        [this](QObject* s) { edtMotoristaExit(s); }, [this](QObject* s) { edtVeiculoExit(s); },
-    };
-    for (size_t i = 0; i < std::size(codigos); ++i) {
-        if (codigos[i].second == 0) continue;
-        codigos[i].first->setValue(static_cast<double>(codigos[i].second));
-        checagens[i](codigos[i].first);
-    }
-    rdgFiltroCTE->setItemIndex(pedido.documentoBase);
-    rdgFiltroData->setItemIndex(pedido.filtroData);
-    rdgTipoRelatorio->setItemIndex(pedido.modo);
-    ckbImprimirMotoristaPagina->setChecked(pedido.motoristaPorPagina);
-
-    paginas = 0;
-    try {
-        imprime(Saida::Arquivo, nullptr, pedido.arquivoPdf, &paginas);
-    } catch (const ui::Abort&) {
-        return semDados_ ? FimLote::SemDados : FimLote::PeriodoRecusado;
-    }
-    if (!pedido.arquivoXlsx.isEmpty())
-        forms::writeSheetByColumnType(Relatorios->consulta(escolhas().tipoRelatorio), pedido.arquivoXlsx);
-    return FimLote::Gravado;
 }
 
 void TF_RFaturamentoLiquidoComissaoMotorista::B_ExportarClick(QObject*)

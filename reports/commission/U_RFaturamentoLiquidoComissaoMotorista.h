@@ -2,6 +2,7 @@
 
 #include "forms/C_Print_Form5.h"
 #include "reports/commission/ConsultasComissao.h"
+#include "reports/commission/EscolhasComissao.h"
 
 #include <QString>
 
@@ -18,7 +19,6 @@ class Query;
 }
 namespace comissao {
 class RelatorioComissao;
-struct PedidoLote;
 } // namespace comissao
 namespace forms {
 class CodeField;
@@ -31,30 +31,6 @@ class DateEdit;
 class DbLookupComboBox;
 class RadioGroup;
 }
-
-namespace comissao {
-
-// Texts of the window that the bonus report prints in its header.
-struct TextosCabecalho {
-    QString empresa;            // the company as the combo shows it
-    QString dataInicial;        // the two date fields' texts
-    QString dataFinal;
-    QString apuracao;           // the assessment field's text
-    QString motorista;          // the driver field's text
-    QString descricaoMotorista; // the driver's description label
-};
-
-// What the print command reads from the window.
-struct EscolhasComissao {
-    FiltrosComissao filtros;
-    double apuracao = 0;            // the bonus assessment (0: none)
-    int tipoRelatorio = 0;          // 0 analytic, 1 synthetic
-    bool imprimirBonus = false;
-    bool motoristaPorPagina = false;
-    TextosCabecalho textos;
-};
-
-} // namespace comissao
 
 // "Relatório de Faturamento Liquido para Comissão": the filters of the commission
 // report. Leaving a code field checks the code against the database and shows its
@@ -153,14 +129,6 @@ public:
     // statement prints nothing, and without a bonus window nothing happens.
     void CarregaQueryFaturamentoBrutoGratificacao(int P_TipoRelatorio);
     void ImprimeFaturamentoBrutoGratificacaoMotorista(QObject* Sender);
-
-    // The batch output: the window, never shown, takes the request's filters in the order
-    // a user fills them (running each code's check: a rejected code is warned about and
-    // kept, as on screen), then runs the print command with the PDF file as its device.
-    // With an xlsx file in the request, the statement's rows are written there too (the
-    // spreadsheet rules of exportar_excel2, no question asked).
-    enum class FimLote { Gravado, SemDados, PeriodoRecusado };
-    FimLote GeraPdf(const comissao::PedidoLote& pedido, int& paginas);
 
 protected:
     // Opens the company list and selects the session's current company.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -25,26 +26,23 @@ class ErroFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(testsupport::database("comissao_template"));
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setParams(params());
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(
+            testsupport::database("comissao_template"), db::Dialect::Oracle, QStringLiteral("Data_Base"), params());
         exec("CALL korva.pkg_korva__set_empresa(1)");
     }
     void TearDown() override
     {
-        database_.reset();
-        if (conn_) PQfinish(conn_);
+        session_.reset();
     }
     // The parameter list of Data_Base (before it adopts the connection).
     virtual QStringList params() const { return {}; }
 
     // Runs SQL on the library's connection (session-private rows live there).
-    void exec(const std::string& sql) { testsupport::exec(conn_, sql); }
+    void exec(const std::string& sql) { testsupport::exec(session_->conn(), sql); }
     // One number from the library's connection.
     double number(const QString& sql)
     {
-        db::Query q(*database_);
+        db::Query q(session_->database());
         q.setSql(sql);
         q.open();
         return q.field(0).asFloat();
@@ -52,7 +50,7 @@ protected:
     // Whether the package's staging area exists in the library's session.
     bool hasStagingArea()
     {
-        PGresult* r = PQexec(conn_, "SELECT to_regclass('pg_temp.inconsistencia_contabil_pendente') IS NOT NULL");
+        PGresult* r = PQexec(session_->conn(), "SELECT to_regclass('pg_temp.inconsistencia_contabil_pendente') IS NOT NULL");
         const bool yes = PQresultStatus(r) == PGRES_TUPLES_OK && std::string(PQgetvalue(r, 0, 0)) == "t";
         PQclear(r);
         return yes;
@@ -68,8 +66,7 @@ protected:
         return n;
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
 };
 
 // Runs a check on the first modal window the code under test shows, while it is shown

@@ -75,7 +75,7 @@ TEST_F(ErroTest, AnErrorInAHandlerShowsTheServersTextUntilEnter)
     });
     // The server refuses an unknown company; its message is translated by the server.
     inHandler([&] {
-        db::Query q(*database_);
+        db::Query q(session_->database());
         q.setSql(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));
         q.param(QStringLiteral("empresa")).setFloat(77);
         q.execSql();
@@ -217,7 +217,7 @@ TEST_F(ErroTest, AFailingTranslationLeavesWithTheNewErrorAndNoWindow)
 {
     // The connection is lost: the translation query itself fails.
     PGconn* other = testsupport::connect(testsupport::database("comissao_template"));
-    testsupport::exec(other, "SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(conn_)) + ")");
+    testsupport::exec(other, "SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(session_->conn())) + ")");
     PQfinish(other);
 
     OnModal modal([](QWidget* w) { w->close(); });

@@ -42,14 +42,14 @@ protected:
     // The sample message longer than 250 characters.
     QString longMessage()
     {
-        db::Query q(*database_);
+        db::Query q(session_->database());
         q.setSql(QStringLiteral("select descricao_erro from korva_gen.inconsistencia_exemplo where length(descricao_erro) > 250"));
         q.open();
         return q.field(0).asString();
     }
     QString serverDate()
     {
-        db::Query q(*database_);
+        db::Query q(session_->database());
         q.setSql(QStringLiteral("select sysdate d from dual"));
         q.open();
         return q.field(0).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QString>
@@ -17,18 +18,16 @@ class ExportDbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(testsupport::database("comissao_schema"));
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::PostgreSQL);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(
+            testsupport::database("comissao_schema"), db::Dialect::PostgreSQL);
     }
     void TearDown() override
     {
-        database_.reset();
-        if (conn_) PQfinish(conn_);
+        session_.reset();
     }
     std::unique_ptr<db::Query> open(const QString& sql)
     {
-        auto q = std::make_unique<db::Query>(*database_);
+        auto q = std::make_unique<db::Query>(session_->database());
         q->setSql(sql);
         q->open();
         return q;
@@ -38,6 +37,5 @@ protected:
         return QString::fromStdString(testsupport::workDir()) + QLatin1Char('/') + name;
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
 };

@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
-        window = std::make_unique<Consulta>(*database_);
+        window = std::make_unique<Consulta>(session_->database());
         ASSERT_NO_FATAL_FAILURE(testsupport::showActive(*window));
     }
     void TearDown() override

@@ -7,7 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Guard.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
 
 #include <QAction>

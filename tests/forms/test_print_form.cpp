@@ -12,7 +12,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/Messages.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/platform/ui/DbFixture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Widgets.h"

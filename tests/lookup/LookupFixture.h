@@ -3,7 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -29,23 +30,20 @@ protected:
     void SetUp() override
     {
         const auto& t = testsupport::database("comissao_template", {"tests/lookup/fixtures/pesquisa.sql"});
-        conn_ = testsupport::connect(t);
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(t);
         previousHandler_ = ui::setErrorHandler([this](const std::exception& e) { errors.push_back(e.what()); });
     }
     void TearDown() override
     {
         ui::setErrorHandler(previousHandler_);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "a wait cursor was left on";
-        database_.reset();
-        if (conn_) PQfinish(conn_);
+        session_.reset();
     }
 
     // One value from the server, as text.
     std::string scalar(const std::string& sql)
     {
-        PGresult* r = PQexec(conn_, sql.c_str());
+        PGresult* r = PQexec(session_->conn(), sql.c_str());
         EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
         std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
         PQclear(r);
@@ -73,8 +71,7 @@ protected:
         return result;
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
     std::vector<std::string> errors;
 
 private:

@@ -1,6 +1,6 @@
 #include "forms/StatementMarkers.h"
 #include "lookup/LookupStatements.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QRegularExpression>
 

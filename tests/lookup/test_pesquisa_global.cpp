@@ -148,7 +148,7 @@ TEST_F(PesquisaGlobal, MissingWordSearchParameterEndsOpenBeforeTheWindowShows)
 // message and comes back as it was.
 TEST_F(PesquisaGlobal, FailedSortShowsErroNoFiltroAndRestoresTheStatement)
 {
-    db::Query query(*database_);
+    db::Query query(session_->database());
     const QStringList statement{QStringLiteral("SELECT codigo \"Código\", 'somewhere' \"Nota\""),
                                 QStringLiteral("  FROM public.pesquisa WHERE codigo < 4")};
     query.setSql(statement);

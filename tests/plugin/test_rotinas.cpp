@@ -1,6 +1,7 @@
 // The shared routines on the real server, through the library's Data_Base.
 #include "data/RotinasBanco.h"
 #include "platform/db/Database.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,10 @@ namespace {
 
 class RotinasTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        conn_ = testsupport::connect(testsupport::database());
-        db_ = std::make_unique<db::Database>(rotinas::kDataBase, db::Dialect::Oracle);
-        db_->setHandle(conn_);
-    }
-    void TearDown() override
-    {
-        db_.reset();
-        PQfinish(conn_);
-    }
-    void exec(const std::string& sql) { testsupport::exec(conn_, sql); }
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> db_;
+    void SetUp() override { session_ = std::make_unique<testsupport::Session>(testsupport::database()); }
+    void TearDown() override { session_.reset(); }
+    void exec(const std::string& sql) { session_->exec(sql); }
+    std::unique_ptr<testsupport::Session> session_;
 };
 
 TEST(Rotinas, UpperCaseChangesOnlyPlainLetters)
@@ -104,8 +95,8 @@ TEST_F(RotinasTest, LogoOfTheCurrentCompanyOrNothing)
     exec("call korva.pkg_korva__set_empresa(1)");
     EXPECT_FALSE(rotinas::RetornaLogotipoEmpresa().has_value()); // unreadable: nothing, no error
 
-    db_->setHandle(nullptr); // no connection at all: still nothing, no error
-    db_->setParams({QStringLiteral("SERVER NAME=dbname=no_such_database_anywhere")});
+    session_->database().setHandle(nullptr); // no connection at all: still nothing, no error
+    session_->database().setParams({QStringLiteral("SERVER NAME=dbname=no_such_database_anywhere")});
     EXPECT_FALSE(rotinas::RetornaLogotipoEmpresa().has_value());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,13 @@ protected:
     void SetUp() override
     {
         const auto& t = testsupport::database("comissao_schema");
-        conn_ = testsupport::connect(t);
-        database_ = std::make_unique<Database>(QStringLiteral("Data_Base"), Dialect::PostgreSQL);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(t, db::Dialect::PostgreSQL);
     }
     void TearDown() override
     {
-        database_.reset();
-        if (conn_) PQfinish(conn_);
+        session_.reset();
     }
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
 };
 
 TEST_F(QueryTest, ParameterUsedThreeTimesTakesOneValue)
@@ -54,7 +51,7 @@ TEST_F(QueryTest, ParameterUsedThreeTimesTakesOneValue)
 
 TEST_F(QueryTest, EveryValueTypeRoundTrips)
 {
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(QStringLiteral("select :f as f, :i as i, :d as d, :dt as dt, :s::text as s, "
                             ":n::numeric as n, :b as b, 12.3400::numeric as dec, "
                             "'2026-01-02 03:04:05'::timestamp(0) as ts"));
@@ -88,7 +85,7 @@ TEST_F(QueryTest, EveryValueTypeRoundTrips)
 TEST_F(QueryTest, TextParameterConvertsLikeALiteral)
 {
     // A value bound as text against a number converts as the server converts a literal.
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(QStringLiteral("select 1 as one where 12::numeric = :k"));
     q.param(QStringLiteral("k")).setString(QStringLiteral("12"));
     q.open();
@@ -104,7 +101,7 @@ TEST_F(QueryTest, TextParameterConvertsLikeALiteral)
 
 TEST_F(QueryTest, FieldsByNameIgnoreLetterCaseAndNavigate)
 {
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(QStringLiteral("select g as \"Codigo\", 'n' || g as nome from generate_series(1, 3) g order by g"));
     q.open();
     EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
@@ -134,7 +131,7 @@ TEST_F(QueryTest, FieldsByNameIgnoreLetterCaseAndNavigate)
 
 TEST_F(QueryTest, EmptyResultAndUnboundParameter)
 {
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(QStringLiteral("select 1 as x where false"));
     int opened = 0;
     q.setAfterOpen([&](Query&) { ++opened; });
@@ -144,14 +141,14 @@ TEST_F(QueryTest, EmptyResultAndUnboundParameter)
     EXPECT_TRUE(q.eof());
     EXPECT_TRUE(q.field(0).isNull());
 
-    Query p(*database_);
+    Query p(session_->database());
     p.setSql(QStringLiteral("select :nothing"));
     EXPECT_THROW(p.open(), DbError);
 }
 
 TEST_F(QueryTest, ServerErrorCarriesTheServersMessage)
 {
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(QStringLiteral("select * from no_such_table"));
     try {
         q.open();
@@ -167,7 +164,7 @@ TEST_F(QueryTest, ServerErrorCarriesTheServersMessage)
 
 TEST_F(QueryTest, ExecSqlReportsRowsAffected)
 {
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(QStringLiteral("create temp table tt(a int)"));
     q.execSql();
     q.setSql(QStringLiteral("insert into tt select generate_series(1, :n)"));
@@ -179,7 +176,7 @@ TEST_F(QueryTest, ExecSqlReportsRowsAffected)
 
 TEST_F(QueryTest, TerminatedConnectionRaisesAndTheProcessGoesOn)
 {
-    Query pid(*database_);
+    Query pid(session_->database());
     pid.setSql(QStringLiteral("select pg_backend_pid() as pid"));
     pid.open();
     const qint64 backend = pid.field(0).asInteger();
@@ -188,7 +185,7 @@ TEST_F(QueryTest, TerminatedConnectionRaisesAndTheProcessGoesOn)
     testsupport::exec(other, "select pg_terminate_backend(" + std::to_string(backend) + ")");
     PQfinish(other);
 
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(QStringLiteral("select 1"));
     try {
         q.open();
@@ -203,15 +200,18 @@ TEST_F(QueryTest, TerminatedConnectionRaisesAndTheProcessGoesOn)
 
 TEST_F(QueryTest, AdoptedHandleIsNeverClosed)
 {
-    Query q(*database_);
-    q.setSql(QStringLiteral("select 1 as x"));
-    q.open();
-    database_->close();
-    EXPECT_FALSE(q.isActive()); // closing the database closes its queries
-    EXPECT_FALSE(database_->connected());
-    database_.reset();
-    ASSERT_EQ(PQstatus(conn_), CONNECTION_OK);
-    PGresult* r = PQexec(conn_, "select 1");
+    {
+        Database adopting(QStringLiteral("Adopting"), Dialect::PostgreSQL);
+        adopting.setHandle(session_->conn());
+        Query q(adopting);
+        q.setSql(QStringLiteral("select 1 as x"));
+        q.open();
+        adopting.close();
+        EXPECT_FALSE(q.isActive()); // closing the database closes its queries
+        EXPECT_FALSE(adopting.connected());
+    } // and the database goes
+    ASSERT_EQ(PQstatus(session_->conn()), CONNECTION_OK);
+    PGresult* r = PQexec(session_->conn(), "select 1");
     EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
     PQclear(r);
 }
@@ -267,7 +267,7 @@ TEST(Database, WrongServerGivesTheLibrarysErrorAndNoConnection)
 // A NUL character cannot reach the server: it is refused with a message, not cut off.
 TEST_F(QueryTest, NulInTextOrParameterIsRefusedClearly)
 {
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(QStringLiteral("select cast(:v as text) as v"));
     q.param(QStringLiteral("v")).setString(QStringLiteral("abc") + QChar(0) + QStringLiteral("def"));
     try {
@@ -276,7 +276,7 @@ TEST_F(QueryTest, NulInTextOrParameterIsRefusedClearly)
     } catch (const DbError& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("caractere nulo"))) << e.what();
     }
-    Query typed(*database_);
+    Query typed(session_->database());
     typed.setSql(QStringLiteral("select 'a") + QChar(0) + QStringLiteral("' as v"));
     try {
         typed.open();

@@ -2,7 +2,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextMetrics.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,19 @@ void expectBodyAboveFooter(const Document& d, Unit footerTop)
             }
 }
 
+// A page dump written with the text boxes' height as {h8} (Arial 8) and {h8b} (Arial 8
+// bold): a text box is as high as its font's line, measured from the fonts installed here.
+QString withLineHeights(const char* dump)
+{
+    auto height = [](const FontSpec& font) {
+        TextMetrics& metrics = TextMetrics::instance();
+        return QString::number(toMm(metrics.info(metrics.fontId(font)).lineHeight), 'f', 2);
+    };
+    return QString::fromUtf8(dump)
+        .replace(QStringLiteral("{h8b}"), height(Arial(8, Bold)))
+        .replace(QStringLiteral("{h8}"), height(Arial(8)));
+}
+
 TEST(Layout, GroupsSumsAndPageNumbersAsPrimitives)
 {
     Fixture f;
@@ -71,31 +84,31 @@ TEST(Layout, GroupsSumsAndPageNumbersAsPrimitives)
     ASSERT_EQ(d.pageCount(), 2);
     // Group B's header is the last thing that fits page 1; its row goes to page 2,
     // and its footer follows it there. The page footer keeps its place.
-    EXPECT_EQ(d.dump(0), QStringLiteral(
-        "T 5.00 5.00 50.00 3.15 left 8b \"Cabeçalho\"\n"
-        "T 55.00 5.00 40.00 3.15 right 8 \"Página 1 de 2\"\n"
+    EXPECT_EQ(d.dump(0), withLineHeights(
+        "T 5.00 5.00 50.00 {h8b} left 8b \"Cabeçalho\"\n"
+        "T 55.00 5.00 40.00 {h8} right 8 \"Página 1 de 2\"\n"
         "L 5.00 14.00 95.00 14.00 0.27\n"
-        "T 5.00 16.00 30.00 3.15 left 8b \"A\"\n"
-        "T 5.00 21.50 30.00 3.15 left 8 \"Ana\"\n"
-        "T 65.00 21.50 30.00 3.15 right 8 \"10,00\"\n"
-        "T 5.00 26.50 30.00 3.15 left 8 \"Bia\"\n"
-        "T 65.00 26.50 30.00 3.15 right 8 \"20,50\"\n"
-        "T 5.00 32.00 20.00 3.15 left 8 \"Total\"\n"
-        "T 65.00 32.00 30.00 3.15 right 8 \"30,50\"\n"
-        "T 5.00 38.00 30.00 3.15 left 8b \"B\"\n"
-        "T 5.00 48.00 30.00 3.15 left 8 \"05/03/2026 14:07\"\n"
-        "T 65.00 48.00 30.00 3.15 right 8 \"1\""));
-    EXPECT_EQ(d.dump(1), QStringLiteral(
-        "T 5.00 5.00 50.00 3.15 left 8b \"Cabeçalho\"\n"
-        "T 55.00 5.00 40.00 3.15 right 8 \"Página 2 de 2\"\n"
+        "T 5.00 16.00 30.00 {h8b} left 8b \"A\"\n"
+        "T 5.00 21.50 30.00 {h8} left 8 \"Ana\"\n"
+        "T 65.00 21.50 30.00 {h8} right 8 \"10,00\"\n"
+        "T 5.00 26.50 30.00 {h8} left 8 \"Bia\"\n"
+        "T 65.00 26.50 30.00 {h8} right 8 \"20,50\"\n"
+        "T 5.00 32.00 20.00 {h8} left 8 \"Total\"\n"
+        "T 65.00 32.00 30.00 {h8} right 8 \"30,50\"\n"
+        "T 5.00 38.00 30.00 {h8b} left 8b \"B\"\n"
+        "T 5.00 48.00 30.00 {h8} left 8 \"05/03/2026 14:07\"\n"
+        "T 65.00 48.00 30.00 {h8} right 8 \"1\""));
+    EXPECT_EQ(d.dump(1), withLineHeights(
+        "T 5.00 5.00 50.00 {h8b} left 8b \"Cabeçalho\"\n"
+        "T 55.00 5.00 40.00 {h8} right 8 \"Página 2 de 2\"\n"
         "L 5.00 14.00 95.00 14.00 0.27\n"
-        "T 5.00 15.50 30.00 3.15 left 8 \"Caio\"\n"
-        "T 65.00 15.50 30.00 3.15 right 8 \"1.234,50\"\n"
-        "T 5.00 21.00 20.00 3.15 left 8 \"Total\"\n"
-        "T 65.00 21.00 30.00 3.15 right 8 \"1.234,50\"\n"
-        "T 65.00 27.00 30.00 3.15 right 8b \"1.265,00\"\n"
-        "T 5.00 48.00 30.00 3.15 left 8 \"05/03/2026 14:07\"\n"
-        "T 65.00 48.00 30.00 3.15 right 8 \"2\""));
+        "T 5.00 15.50 30.00 {h8} left 8 \"Caio\"\n"
+        "T 65.00 15.50 30.00 {h8} right 8 \"1.234,50\"\n"
+        "T 5.00 21.00 20.00 {h8} left 8 \"Total\"\n"
+        "T 65.00 21.00 30.00 {h8} right 8 \"1.234,50\"\n"
+        "T 65.00 27.00 30.00 {h8b} right 8b \"1.265,00\"\n"
+        "T 5.00 48.00 30.00 {h8} left 8 \"05/03/2026 14:07\"\n"
+        "T 65.00 48.00 30.00 {h8} right 8 \"2\""));
     expectBodyAboveFooter(d, mm(47));
 }
 

@@ -2,7 +2,7 @@
 // to a file, read back with pdftotext.
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/platform/report/SampleReport.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/SmallDisk.h"

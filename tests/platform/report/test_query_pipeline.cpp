@@ -4,7 +4,8 @@
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/QueryPipeline.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -20,30 +21,27 @@ class QueryPipelineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(testsupport::database("comissao_schema"));
-        testsupport::exec(conn_, R"(
+        session_ = std::make_unique<testsupport::Session>(
+            testsupport::database("comissao_schema"), db::Dialect::PostgreSQL);
+        testsupport::exec(session_->conn(), R"(
             create temporary table viagem (motorista text, id_viagem integer, emissao date, valor numeric(12,2));
             insert into viagem values ('ANA', 10, '2026-01-05', 1000.50), ('ANA', 10, '2026-01-06', 250),
                                       ('ANA', 11, '2026-01-07', 99.99), ('BIA', 20, '2026-02-01', 1234567.8);
             create temporary table gratificacao (id_viagem integer, valor numeric(12,2));
             insert into gratificacao values (10, 15.5), (20, 40), (20, 2.25);)");
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::PostgreSQL);
-        database_->setHandle(conn_);
     }
     void TearDown() override
     {
-        database_.reset();
-        PQfinish(conn_);
+        session_.reset();
     }
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
 };
 
 TEST_F(QueryPipelineTest, FollowerQueryPrintsTheBonusOfEachTripInItsFooter)
 {
-    db::Query lines(*database_);
+    db::Query lines(session_->database());
     lines.setSql(QStringLiteral("select motorista, id_viagem, emissao, valor from viagem order by motorista, id_viagem, emissao"));
-    db::Query bonus(*database_);
+    db::Query bonus(session_->database());
     bonus.setSql(QStringLiteral("select valor from gratificacao where id_viagem = :id_viagem order by valor"));
     int reopened = 0;
     // As the window does: the bonus query is re-opened for the current trip whenever
@@ -92,7 +90,7 @@ TEST_F(QueryPipelineTest, FollowerQueryPrintsTheBonusOfEachTripInItsFooter)
 
 TEST_F(QueryPipelineTest, EmptyQueryAndUnknownFields)
 {
-    db::Query q(*database_);
+    db::Query q(session_->database());
     q.setSql(QStringLiteral("select valor from gratificacao where id_viagem = -1"));
     q.open();
     QueryPipeline p(q);

@@ -3,7 +3,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/report/ReportViewer.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>

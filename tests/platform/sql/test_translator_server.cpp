@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "lookup/LookupStatements.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +28,17 @@ protected:
     void SetUp() override
     {
         const auto& t = testsupport::database("comissao_schema", {"tests/platform/sql/fixtures/translator.sql"});
-        conn_ = testsupport::connect(t);
-        database_ = std::make_unique<Database>(QStringLiteral("Translated"), Dialect::Oracle);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(t, db::Dialect::Oracle, QStringLiteral("Translated"));
     }
     void TearDown() override
     {
-        database_.reset();
-        if (conn_) PQfinish(conn_);
+        session_.reset();
     }
 
     // The rows as text: fields joined by "|", rows by newlines, null as <null>.
     std::string rows(const QString& oracle, const std::function<void(Query&)>& bind = {})
     {
-        Query q(*database_);
+        Query q(session_->database());
         q.setSql(oracle);
         if (bind) bind(q);
         q.open();
@@ -56,14 +54,13 @@ protected:
 
     void exec(const QString& oracle, const std::function<void(Query&)>& bind = {})
     {
-        Query q(*database_);
+        Query q(session_->database());
         q.setSql(oracle);
         if (bind) bind(q);
         q.execSql();
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
 };
 
 TEST_F(TranslatedOnServer, CteWithNullTomadorKeepsItsLineAndReadsAsZero)
@@ -216,7 +213,7 @@ TEST_F(TranslatedOnServer, LookupStatementWithMarkersAndQuotedTitles)
         "SELECT * FROM (\n"
         "SELECT E.CODIGO_ENTIDADE \"Código\", E.NOME \"Razão Social\" FROM TRF.ENTIDADE E ORDER BY E.NOME\n"
         ")\n/* Clausula WHERE */\n%1\n/* Clausula ORDER BY */\nORDER BY \"Código\"");
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(wrapped.arg(QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%SA%' ")));
     q.open();
     EXPECT_EQ(q.field(0).name(), QStringLiteral("Código"));
@@ -245,7 +242,7 @@ TEST_F(TranslatedOnServer, BlocksCallProceduresAndRunDml)
 TEST_F(TranslatedOnServer, NumberTextIsInlinedAndRunsItsArgumentOnce)
 {
     Database native(QStringLiteral("Nativo"), Dialect::PostgreSQL);
-    native.setHandle(conn_);
+    native.setHandle(session_->conn());
     Query q(native);
     q.setSql(QStringLiteral("explain (verbose, costs off) select ora.to_char(t.n) from (select (select max(x.valor)"
                             " from trf.cte x where x.id_cte = c.id_cte) n from trf.cte c) t"));
@@ -259,10 +256,10 @@ TEST_F(TranslatedOnServer, NumberTextIsInlinedAndRunsItsArgumentOnce)
 
 TEST_F(TranslatedOnServer, UserAndSysdate)
 {
-    Query q(*database_);
+    Query q(session_->database());
     q.setSql(QStringLiteral("SELECT USER U, SYSDATE \"Data\" FROM DUAL"));
     q.open();
-    EXPECT_EQ(q.fieldByName(QStringLiteral("u")).asString(), QString::fromUtf8(PQuser(conn_)).toUpper());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("u")).asString(), QString::fromUtf8(PQuser(session_->conn())).toUpper());
     const QDateTime now = q.fieldByName(QStringLiteral("Data")).asDateTime();
     EXPECT_EQ(now.time().msec(), 0);
     EXPECT_LT(std::abs(now.secsTo(QDateTime::currentDateTimeUtc().toLocalTime())), 24 * 3600);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,14 @@ protected:
     void SetUp() override
     {
         const auto& t = testsupport::database("comissao_schema", {"tests/platform/ui/fixtures/amostra.sql"});
-        conn_ = testsupport::connect(t);
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::PostgreSQL);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(t, db::Dialect::PostgreSQL);
     }
     void TearDown() override
     {
-        database_.reset();
-        if (conn_) PQfinish(conn_);
+        session_.reset();
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
 };
 
 // The name of the row of public.amostra with that code, read through the library's

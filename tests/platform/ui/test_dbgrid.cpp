@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
-        query = std::make_unique<db::Query>(*database_);
+        query = std::make_unique<db::Query>(session_->database());
         query->setSql(QStringLiteral("select codigo, nome, valor from public.amostra order by codigo"));
         query->open();
         grid = std::make_unique<ui::DbGrid>();

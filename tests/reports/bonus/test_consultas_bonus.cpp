@@ -5,7 +5,8 @@
 #include "platform/db/Query.h"
 #include "reports/bonus/ConsultasBonus.h"
 #include "reports/bonus/RelatorioBonus.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -57,14 +58,11 @@ class ConsultasBonus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(testsupport::database("comissao_schema", {kFixture}));
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(testsupport::database("comissao_schema", {kFixture}));
     }
     void TearDown() override
     {
-        database_.reset();
-        PQfinish(conn_);
+        session_.reset();
     }
 
     std::unique_ptr<db::Query> abre(const QStringList& texto, const FiltrosBonus& f)
@@ -78,8 +76,7 @@ protected:
     std::unique_ptr<db::Query> analitico(const FiltrosBonus& f) { return abre(bonus::textoRelatorio(), f); }
     std::unique_ptr<db::Query> sintetico(const FiltrosBonus& f) { return abre(bonus::textoRelatorioSintetico(), f); }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
 };
 
 TEST_F(ConsultasBonus, AnalyticListsEveryCountedCteWithItsDriversGrossBilling)

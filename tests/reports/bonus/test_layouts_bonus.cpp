@@ -6,8 +6,9 @@
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "reports/bonus/RelatorioBonus.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,14 @@ class LayoutsBonus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(
+        session_ = std::make_unique<testsupport::Session>(
             testsupport::database("comissao_schema", {"tests/reports/bonus/fixtures/bonus.sql"}));
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setHandle(conn_);
         relatorio_ = std::make_unique<RelatorioBonus>(QStringLiteral("Data_Base"));
     }
     void TearDown() override
     {
         relatorio_.reset();
-        database_.reset();
-        PQfinish(conn_);
+        session_.reset();
     }
 
     // The report of a mode over March 2024 with the filters given, as pdftotext reads it.
@@ -60,8 +58,7 @@ protected:
         return testsupport::pdfPages(arquivo);
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
     std::unique_ptr<RelatorioBonus> relatorio_;
 };
 

@@ -5,7 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "reports/commission/ConsultasComissao.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -91,15 +92,12 @@ class ConsultasComissao : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(
+        session_ = std::make_unique<testsupport::Session>(
             testsupport::database("comissao_schema", {"tests/reports/commission/fixtures/comissao.sql"}));
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setHandle(conn_);
     }
     void TearDown() override
     {
-        database_.reset();
-        PQfinish(conn_);
+        session_.reset();
     }
 
     std::unique_ptr<db::Query> abre(const QStringList& texto, const FiltrosComissao& f)
@@ -119,8 +117,7 @@ protected:
         return linhas(*q, {{"ID_CTE"}});
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
 };
 
 TEST_F(ConsultasComissao, AnalyticListsTheEligibleLinesEachWithItsDriversTotals)
@@ -300,7 +297,7 @@ TEST_F(ConsultasComissao, FiltersOfTheWindow)
 
 TEST_F(ConsultasComissao, FilterDescriptions)
 {
-    const QString usuario = QString::fromUtf8(PQuser(conn_)).toUpper();
+    const QString usuario = QString::fromUtf8(PQuser(session_->conn())).toUpper();
     FiltrosComissao todos = marco();
     FiltrosComissao um = marco();
     um.empresa = 1;

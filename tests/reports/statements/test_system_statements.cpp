@@ -11,6 +11,7 @@
 #include "reports/commission/ConsultasComissao.h"
 #include "reports/commission/PesquisasComissao.h"
 #include "reports/inconsistency/RelatorioInconsistencia.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -64,20 +65,18 @@ class OnBusinessSchema : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(testsupport::database("comissao_template"));
-        database_ = std::make_unique<Database>(QStringLiteral("Sistema"), Dialect::Oracle);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(
+            testsupport::database("comissao_template"), db::Dialect::Oracle, QStringLiteral("Sistema"));
     }
     void TearDown() override
     {
-        database_.reset();
-        if (conn_) PQfinish(conn_);
+        session_.reset();
     }
 
     // Runs the statement; the number of rows for a query, -1 for anything else.
     int run(const QString& text)
     {
-        Query q(*database_);
+        Query q(session_->database());
         q.setSql(text);
         bindByName(q);
         if (!text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
@@ -88,8 +87,7 @@ protected:
         return q.recordCount();
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
 };
 
 // A statement of the system as the production code writes it.
@@ -219,7 +217,7 @@ TEST_F(OnBusinessSchema, SetRoleChecksThePasswordWithoutShowingIt)
     const char* env = std::getenv("COMISSAO_ROLE_PASSWORD");
     const QString password = QString::fromUtf8(env && *env ? env : "KORVATESTE");
     Database native(QStringLiteral("Nativo"), Dialect::PostgreSQL);
-    native.setHandle(conn_);
+    native.setHandle(session_->conn());
     auto currentUser = [&] {
         Query q(native);
         q.setSql(QStringLiteral("select current_user::text as u"));
@@ -227,7 +225,7 @@ TEST_F(OnBusinessSchema, SetRoleChecksThePasswordWithoutShowingIt)
         return q.field(0).asString();
     };
 
-    Query wrong(*database_);
+    Query wrong(session_->database());
     wrong.setSql(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY WRONGPW123"));
     try {
         wrong.execSql();
@@ -238,7 +236,7 @@ TEST_F(OnBusinessSchema, SetRoleChecksThePasswordWithoutShowingIt)
     EXPECT_FALSE(wrong.preparedText().contains(QStringLiteral("WRONGPW123")));
     EXPECT_NE(currentUser(), QStringLiteral("korva_user"));
 
-    Query right(*database_);
+    Query right(session_->database());
     right.setSql(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + password);
     right.execSql();
     EXPECT_FALSE(right.preparedText().contains(password));

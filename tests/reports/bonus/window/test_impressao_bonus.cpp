@@ -18,8 +18,9 @@
 #include "reports/bonus/U_RFaturamentoBrutoGratificacaoMotorista.h"
 #include "reports/commission/RelatorioComissao.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/Widgets.h"
 
@@ -59,9 +60,7 @@ class ImpressaoBonus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(testsupport::database("comissao_schema", kFixtures));
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(testsupport::database("comissao_schema", kFixtures));
         erroAnterior_ = ui::setErrorHandler([this](const std::exception& e) { erros_ << ui::errorText(e); });
         w = std::make_unique<TF_RFaturamentoLiquidoComissaoMotorista>();
         ASSERT_NO_FATAL_FAILURE(testsupport::showActive(*w));
@@ -75,8 +74,7 @@ protected:
         w.reset();
         report::setPrinterOutputFile(QString());
         ui::setErrorHandler(erroAnterior_);
-        database_.reset();
-        PQfinish(conn_);
+        session_.reset();
     }
 
     // Clicks a toolbar button; each modal window the click opens (the previews, one after
@@ -112,8 +110,7 @@ protected:
         return QFile::exists(workFile(arquivo)) ? pdfPages(workFile(arquivo)) : QStringList();
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
     ui::ErrorHandler erroAnterior_;
     QStringList erros_;
     ui::MessageRecorder mensagens;

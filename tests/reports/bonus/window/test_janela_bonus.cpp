@@ -14,8 +14,9 @@
 #include "reports/bonus/U_RFaturamentoBrutoGratificacaoMotorista.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/PesquisasComissao.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/Widgets.h"
 
@@ -37,11 +38,9 @@ class JanelaBonus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(testsupport::database(
+        session_ = std::make_unique<testsupport::Session>(testsupport::database(
             "comissao_schema",
             {"tests/reports/commission/fixtures/comissao.sql", "tests/reports/bonus/fixtures/bonus.sql"}));
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setHandle(conn_);
         erroAnterior_ = ui::setErrorHandler([this](const std::exception& e) { erros_ << ui::errorText(e); });
         w = std::make_unique<TF_RFaturamentoBrutoGratificacaoMotorista>();
         ASSERT_NO_FATAL_FAILURE(testsupport::showActive(*w));
@@ -55,8 +54,7 @@ protected:
         w.reset();
         report::setPrinterOutputFile(QString());
         ui::setErrorHandler(erroAnterior_);
-        database_.reset();
-        PQfinish(conn_);
+        session_.reset();
     }
 
     QStringList imprime()
@@ -73,8 +71,7 @@ protected:
         return out;
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
     ui::ErrorHandler erroAnterior_;
     QStringList erros_;
     ui::MessageRecorder mensagens;

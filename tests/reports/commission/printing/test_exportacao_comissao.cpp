@@ -11,6 +11,7 @@
 #include "reports/commission/RelatorioComissao.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/XlsxRead.h"
 
@@ -38,9 +39,7 @@ class ExportacaoComissao : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(testsupport::database("comissao_schema", {kFixture}));
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(testsupport::database("comissao_schema", {kFixture}));
         w = std::make_unique<TF_RFaturamentoLiquidoComissaoMotorista>();
         w->show();
         w->edtDataInicial->setDate(QDate(2024, 3, 1));
@@ -49,8 +48,7 @@ protected:
     void TearDown() override
     {
         w.reset();
-        database_.reset();
-        PQfinish(conn_);
+        session_.reset();
     }
 
     // The statement of the window's mode, opened as the export opens it: its field names
@@ -84,8 +82,7 @@ protected:
         EXPECT_TRUE(visto) << "the export dialog did not open";
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
     ui::MessageRecorder mensagens;
     forms::SpreadsheetOpenRecorder abertos{true};
     std::unique_ptr<TF_RFaturamentoLiquidoComissaoMotorista> w;

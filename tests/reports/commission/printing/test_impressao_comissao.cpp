@@ -13,18 +13,25 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/commission/ConferenciaFiltros.h"
+#include "reports/commission/EstadoFiltros.h"
+#include "reports/commission/LoteComissao.h"
+#include "reports/commission/PedidoLote.h"
 #include "reports/commission/RelatorioComissao.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/Widgets.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -54,9 +61,7 @@ class ImpressaoComissao : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn_ = testsupport::connect(testsupport::database("comissao_schema", {kFixture}));
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setHandle(conn_);
+        session_ = std::make_unique<testsupport::Session>(testsupport::database("comissao_schema", {kFixture}));
         erroAnterior_ = ui::setErrorHandler([this](const std::exception& e) { erros_ << ui::errorText(e); });
         w = std::make_unique<TF_RFaturamentoLiquidoComissaoMotorista>();
         ASSERT_NO_FATAL_FAILURE(testsupport::showActive(*w));
@@ -69,8 +74,7 @@ protected:
     {
         w.reset();
         ui::setErrorHandler(erroAnterior_);
-        database_.reset();
-        PQfinish(conn_);
+        session_.reset();
     }
 
     // Clicks a toolbar button; `naJanela` runs in the modal window that the click opens
@@ -111,8 +115,7 @@ protected:
         return out;
     }
 
-    PGconn* conn_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<testsupport::Session> session_;
     ui::ErrorHandler erroAnterior_;
     QStringList erros_;
     ui::MessageRecorder mensagens;
@@ -239,15 +242,69 @@ TEST_F(ImpressaoComissao, AFailingPreviewIsStillReleasedAndItsStatementClosed)
 
 // --- the batch output ---------------------------------------------------------------------
 
+// The batch run's choices come from the request through the filter checks alone: no
+// widget is made; a rejected code is warned about and kept; the bonus report forces its
+// basis and date and prints the driver's field text and description.
+TEST(LoteComissao, ChoicesComeFromTheRequestWithoutAWindow)
+{
+    const testsupport::Session sessao(testsupport::database("comissao_schema", {kFixture}));
+    sessao.exec("CALL korva.pkg_korva__set_empresa(2)");
+    QStringList avisos;
+    const ui::MessagePresenter anterior = ui::setMessagePresenter([&](const ui::Message& m) {
+        avisos << m.text;
+        return ui::MessageButton::Ok;
+    });
+    const auto restaura = qScopeGuard([&] { ui::setMessagePresenter(anterior); });
+    const qsizetype widgets = QApplication::allWidgets().size();
+    auto escolhas = [](const QString& linha) {
+        QString erro;
+        const auto pedido = comissao::lePedidoLote(linha.split(QLatin1Char(' ')), erro);
+        EXPECT_TRUE(pedido) << erro.toStdString();
+        return comissao::escolhasDoLote(*pedido);
+    };
+
+    comissao::EscolhasComissao e = escolhas(QStringLiteral(
+        "--pdf r.pdf --from 01/03/2024 --to 31/03/2024 --customer 5 --driver 104 --vehicle 999 --basis trip "
+        "--date service --driver-per-page"));
+    EXPECT_EQ(e.filtros.empresa, 2); // the session's company
+    EXPECT_EQ(e.filtros.cliente, 5);
+    EXPECT_EQ(e.filtros.motorista, 104);
+    EXPECT_EQ(e.filtros.veiculo, 999); // rejected, and kept
+    EXPECT_EQ(e.filtros.filtroDocumento, comissao::kDocumentoViagem);
+    EXPECT_EQ(e.filtros.filtroData, 2);
+    EXPECT_EQ(e.tipoRelatorio, Analitico);
+    EXPECT_TRUE(e.motoristaPorPagina);
+    EXPECT_EQ(avisos, QStringList{comissao::kVeiculoInvalido});
+
+    avisos.clear();
+    e = escolhas(QStringLiteral("--pdf r.pdf --from 01/03/2024 --to 31/03/2024 --company 12 --bonus --driver 104 "
+                                "--synthetic"));
+    EXPECT_EQ(e.filtros.empresa, 12);
+    EXPECT_TRUE(e.imprimirBonus);
+    EXPECT_EQ(e.filtros.filtroDocumento, comissao::kDocumentoViagem);
+    EXPECT_EQ(e.filtros.filtroData, comissao::kFiltroDataRetorno);
+    EXPECT_EQ(e.textos.empresa, QStringLiteral("( 12) DOZE CARGAS LTDA"));
+    EXPECT_EQ(e.textos.dataInicial, QStringLiteral("01/03/2024"));
+    EXPECT_EQ(e.textos.motorista, QStringLiteral("104"));
+    EXPECT_EQ(e.textos.descricaoMotorista, QStringLiteral("JOSE SEGUNDO"));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+}
+
 struct Execucao {
     int status = -1;
     QString saida;
     QString erros;
 };
 
-Execucao hospeda(const QStringList& argumentos)
+Execucao hospeda(const QStringList& argumentos, const QString& plataforma = {})
 {
     QProcess p;
+    if (!plataforma.isEmpty()) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), plataforma);
+        p.setProcessEnvironment(ambiente);
+    }
     QStringList todos{QStringLiteral("--connection"),
                       QString::fromStdString(testsupport::database("comissao_schema", {kFixture}).conninfo)};
     todos << argumentos;
@@ -305,6 +362,35 @@ TEST(LoteComissao, TheLauncherWritesTheReportOrSaysWhyNot)
     EXPECT_TRUE(e.erros.startsWith(QStringLiteral("usage: "))) << e.erros.toStdString();
 }
 
+// The batch run makes no window: it runs on whatever platform the environment names, on
+// the minimal one, and on one that cannot be loaded (a machine without display libraries)
+// alike, with the same pages.
+TEST(LoteComissao, RunsOnAnyPlatformAndWithoutOne)
+{
+    const QString arquivo = workFile("plataforma.pdf");
+    const QStringList sintetico{QStringLiteral("--pdf"), arquivo, QStringLiteral("--from"), QStringLiteral("01/03/2024"),
+                                QStringLiteral("--to"), QStringLiteral("31/03/2024"), QStringLiteral("--synthetic"),
+                                QStringLiteral("--bonus")};
+    // The pages without the print time, which may turn a minute between runs.
+    auto paginas = [&] {
+        static const QRegularExpression hora(QStringLiteral(R"(\d\d/\d\d/\d{4} \d\d:\d\d(:\d\d)?)"));
+        QStringList p = pdfPages(arquivo);
+        for (QString& pagina : p) pagina.replace(hora, QStringLiteral("<hora>"));
+        return p;
+    };
+    Execucao e = hospeda(sintetico);
+    ASSERT_EQ(e.status, 0) << e.erros.toStdString();
+    const QStringList esperadas = paginas();
+    ASSERT_FALSE(esperadas.isEmpty());
+    for (const char* plataforma : {"minimal", "no-such-platform"}) {
+        SCOPED_TRACE(plataforma);
+        QFile::remove(arquivo);
+        e = hospeda(sintetico, QString::fromLatin1(plataforma));
+        EXPECT_EQ(e.status, 0) << e.erros.toStdString();
+        EXPECT_EQ(paginas(), esperadas);
+    }
+}
+
 QByteArray conteudo(const QString& arquivo)
 {
     QFile f(arquivo);
@@ -338,6 +424,53 @@ TEST(LoteComissao, AFailedWriteKeepsTheOldReportAndFails)
     EXPECT_TRUE(e.erros.contains(QStringLiteral("disco cheio"))) << e.erros.toStdString();
     EXPECT_EQ(conteudo(arquivo), antigo);
     EXPECT_EQ(disco.names(), (QStringList{QStringLiteral("comissao.pdf"), QStringLiteral("enchimento")}));
+}
+
+// A run ended by SIGTERM at any moment leaves either the old report whole or the new one
+// whole, never a partial target nor a visible leftover: the report is written to a
+// temporary file beside it and renamed over it only when complete.
+TEST(LoteComissao, ARunTerminatedAtAnyMomentKeepsAWholeReport)
+{
+    const QString pasta = QString::fromStdString(testsupport::workDir()) + QStringLiteral("/sinal");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = pasta + QStringLiteral("/ano.pdf");
+    // A year of the generator's data: many pages, so that writing takes a while.
+    const QStringList argumentos{QStringLiteral("--connection"),
+                                 QString::fromStdString(testsupport::database("comissao_template").conninfo),
+                                 QStringLiteral("--pdf"), arquivo, QStringLiteral("--from"), QStringLiteral("01/01/2024"),
+                                 QStringLiteral("--to"), QStringLiteral("31/12/2024"), QStringLiteral("--company"),
+                                 QStringLiteral("0")};
+    // Runs the launcher (its output discarded) and sends SIGTERM after `ms` milliseconds
+    // (never when negative); answers whether it ended well.
+    auto roda = [&](qint64 ms) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(QStringLiteral(COMISSAO_HOST_PATH), argumentos);
+        EXPECT_TRUE(p.waitForStarted());
+        if (ms >= 0 && !p.waitForFinished(static_cast<int>(ms))) p.terminate();
+        p.waitForFinished(300000);
+        EXPECT_EQ(p.state(), QProcess::NotRunning);
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_TRUE(roda(-1));
+    const qint64 duracao = relogio.elapsed();
+    const QByteArray inteiro = conteudo(arquivo);
+    ASSERT_TRUE(inteiro.trimmed().endsWith("%%EOF"));
+    const qsizetype paginas = pdfPages(arquivo).size();
+
+    // Ended at moments spread over a run, the writing included: the file is always a
+    // whole report (the old one, or a new one with every page) and nothing else is left.
+    for (const int permil : {300, 600, 800, 900, 950, 990}) {
+        SCOPED_TRACE(permil);
+        roda(duracao * permil / 1000);
+        const QByteArray agora = conteudo(arquivo);
+        EXPECT_TRUE(agora == inteiro || (agora.trimmed().endsWith("%%EOF") && pdfPages(arquivo).size() == paginas));
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("ano.pdf")});
+    }
 }
 
 // What the batch run is given is checked against the server and echoed short.

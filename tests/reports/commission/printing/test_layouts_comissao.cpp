@@ -9,8 +9,9 @@
 #include "platform/report/TextMetrics.h"
 #include "reports/commission/LayoutsComissao.h"
 #include "reports/commission/RelatorioComissao.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -65,24 +66,10 @@ QString linhaCom(const QString& pagina, const QString& trecho, bool noInicio = f
 int contagem(const QString& texto, const QString& trecho) { return static_cast<int>(texto.count(trecho)); }
 
 // A connection registered as Data_Base, with the session's current company set.
-class Sessao {
+class Sessao : public testsupport::Session {
 public:
-    explicit Sessao(const testsupport::TestDb& banco) : conn_(testsupport::connect(banco))
-    {
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), db::Dialect::Oracle);
-        database_->setHandle(conn_);
-    }
-    ~Sessao()
-    {
-        database_.reset();
-        PQfinish(conn_);
-    }
+    using Session::Session;
     void empresaAtual(int codigo) { exec("CALL korva.pkg_korva__set_empresa(" + std::to_string(codigo) + ")"); }
-    void exec(const std::string& sql) { testsupport::exec(conn_, sql); }
-
-private:
-    PGconn* conn_;
-    std::unique_ptr<db::Database> database_;
 };
 
 FiltrosComissao periodo(QDate inicio, QDate fim)

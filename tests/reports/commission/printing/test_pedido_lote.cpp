@@ -1,6 +1,6 @@
 // The options of a batch run of the commission report (comissao-host --pdf ...).
 #include "reports/commission/PedidoLote.h"
-#include "tests/platform/report/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,10 @@ TEST(PedidoLote, ReadsEveryOptionIntoTheWindowsFilters)
     EXPECT_EQ(minimo->cliente + minimo->viagem + minimo->cte + minimo->motorista + minimo->veiculo + minimo->apuracao, 0);
     EXPECT_EQ(minimo->documentoBase, 0);
     EXPECT_EQ(minimo->filtroData, 0);
+    EXPECT_EQ(minimo->tempoLimite, 1800);
+    const auto limitado = le(QStringLiteral("--from 05/03/2024 --to 05/03/2024 --timeout 604800 --xlsx r.xlsx"), erro);
+    ASSERT_TRUE(limitado) << erro.toStdString();
+    EXPECT_EQ(limitado->tempoLimite, 604800);
 
     // The bonus report forces the trip basis and the return date, as the window does.
     const auto bonus = le(QStringLiteral("--pdf r.pdf --from 01/03/2024 --to 31/03/2024 --bonus --assessment 3 "
@@ -81,6 +85,9 @@ TEST(PedidoLote, RefusesWhatIsMalformedOrWhatTheWindowDoesNotAllow)
         {base + QStringLiteral("--bonus --basis cte"), "--bonus uses --basis trip"},
         {base + QStringLiteral("--bonus --date emission"), "--bonus uses --date return"},
         {base + QStringLiteral("--synthetic --driver-per-page"), "--driver-per-page is for the analytic report only"},
+        {base + QStringLiteral("--timeout soon"), "--timeout is a number of seconds from 1 to 604800, not soon"},
+        {base + QStringLiteral("--timeout 0"), "--timeout is a number of seconds from 1 to 604800, not 0"},
+        {base + QStringLiteral("--timeout 604801"), "--timeout is a number of seconds from 1 to 604800, not 604801"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linha.toStdString());

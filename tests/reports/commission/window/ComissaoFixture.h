@@ -25,7 +25,7 @@ protected:
 
     double number(const std::string& sql) { return std::stod(scalar(sql)); }
     QString text(const std::string& sql) { return QString::fromStdString(scalar(sql)); }
-    void exec(const std::string& sql) { testsupport::exec(conn_, sql); }
+    void exec(const std::string& sql) { testsupport::exec(session_->conn(), sql); }
 
     // Runs `steps` on the lookup window once it shows, while `action` waits for it; a
     // window the steps leave open is cancelled (and the test fails). Returns whether

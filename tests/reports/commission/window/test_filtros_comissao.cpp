@@ -286,7 +286,8 @@ TEST_F(FiltrosComissao, CompanyList)
     const QByteArray app = qEnvironmentVariableIsSet("COMISSAO_APP_PASSWORD") ? qgetenv("COMISSAO_APP_PASSWORD") : "korva";
     const QByteArray role =
         qEnvironmentVariableIsSet("COMISSAO_ROLE_PASSWORD") ? qgetenv("COMISSAO_ROLE_PASSWORD") : "KORVATESTE";
-    const std::string conninfo = std::string("host=") + PQhost(conn_) + " port=" + PQport(conn_) + " dbname=" + PQdb(conn_)
+    PGconn* conn = session_->conn();
+    const std::string conninfo = std::string("host=") + PQhost(conn) + " port=" + PQport(conn) + " dbname=" + PQdb(conn)
                                  + " user=korva_app password=" + app.toStdString();
     PGconn* usuario = PQconnectdb(conninfo.c_str());
     ASSERT_EQ(PQstatus(usuario), CONNECTION_OK) << PQerrorMessage(usuario);
@@ -295,14 +296,14 @@ TEST_F(FiltrosComissao, CompanyList)
                                nullptr, nullptr, 0);
     ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
     PQclear(r);
-    database_->setHandle(usuario);
+    session_->database().setHandle(usuario);
     q.close();
     q.open();
     QStringList codes;
     for (q.first(); !q.eof(); q.next()) codes << q.field(0).asString();
     EXPECT_EQ(codes, (QStringList{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("12")}));
     q.close();
-    database_->setHandle(conn_);
+    session_->database().setHandle(session_->conn());
     PQfinish(usuario);
 }
 
