@@ -68,7 +68,7 @@ RelatorioComissao::RelatorioComissao(const QString& database)
       ppDBGratificacao(std::make_unique<PipelineGratificacao>([this] { abreGratificacao(); })),
       ppDBTotalGratificacao(std::make_unique<PipelineAdiada>([this]() -> report::Pipeline& { return totalGratificacao(); })),
       ppRelatorio(std::make_unique<report::Report>()),
-      ppRelarorioSintetico(std::make_unique<report::Report>()),
+      ppRelatorioSintetico(std::make_unique<report::Report>()),
       gratificacoes_(*Q_Gratificacao),
       pplTotalPrincipal_(std::make_unique<report::QueryPipeline>(*Qry_TotalGratificacao)),
       totalLido_(pplTotalPrincipal_.get())
@@ -87,8 +87,8 @@ RelatorioComissao::RelatorioComissao(const QString& database)
     rodape->beforePrint = [this] { ppGroupFooterBand1BeforePrint(); };
     rodape->afterPrint = [this] { ppGroupFooterBand1AfterPrint(); };
 
-    defineRelatorioSintetico(*ppRelarorioSintetico, *pplRelatorioSintetico);
-    ppRelarorioSintetico->beforePrint = [this] { ppRelarorioSinteticoBeforePrint(); };
+    defineRelatorioSintetico(*ppRelatorioSintetico, *pplRelatorioSintetico);
+    ppRelatorioSintetico->beforePrint = [this] { ppRelatorioSinteticoBeforePrint(); };
 }
 
 RelatorioComissao::~RelatorioComissao() = default;
@@ -100,7 +100,7 @@ db::Query& RelatorioComissao::consulta(int modo) const
 
 report::Report& RelatorioComissao::relatorio(int modo) const
 {
-    return modo == Sintetico ? *ppRelarorioSintetico : *ppRelatorio;
+    return modo == Sintetico ? *ppRelatorioSintetico : *ppRelatorio;
 }
 
 bool RelatorioComissao::abreConsulta(int modo, const FiltrosComissao& filtros)
@@ -185,9 +185,9 @@ void RelatorioComissao::ppRelatorioBeforePrint()
     iniciaRelatorio(*ppRelatorio, kLogoAnalitico, kDocumentoBaseAnalitico);
 }
 
-void RelatorioComissao::ppRelarorioSinteticoBeforePrint()
+void RelatorioComissao::ppRelatorioSinteticoBeforePrint()
 {
-    iniciaRelatorio(*ppRelarorioSintetico, kLogoSintetico, kDocumentoBaseSintetico);
+    iniciaRelatorio(*ppRelatorioSintetico, kLogoSintetico, kDocumentoBaseSintetico);
 }
 
 void RelatorioComissao::ppDetailBand2BeforePrint()
