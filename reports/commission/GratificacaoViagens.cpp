@@ -3,7 +3,6 @@
 #include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
 
-#include <QSet>
 
 namespace comissao {
 
@@ -13,7 +12,7 @@ const QString kViagem = QStringLiteral("ID_CTE_VIAGEM");
 
 } // namespace
 
-QString viagensDoResultado(const db::Query& relatorio)
+QStringList viagensDoResultado(const db::Query& relatorio)
 {
     const db::Field* viagem = relatorio.findField(kViagem);
     const QChar decimal = display::FormatSettings::current().decimalSeparator;
@@ -29,14 +28,17 @@ QString viagensDoResultado(const db::Query& relatorio)
         vistas.insert(id);
         lista << id;
     }
-    return QLatin1Char('{') + lista.join(QLatin1Char(',')) + QLatin1Char('}');
+    return lista;
 }
 
 void GratificacaoViagens::carrega(const db::Query& relatorio)
 {
     esquece();
     consulta_.close();
-    consulta_.param(QStringLiteral("ids_cte_viagem")).setString(viagensDoResultado(relatorio));
+    const QStringList viagens = viagensDoResultado(relatorio);
+    for (const QString& v : viagens) consultadas_.insert(v.toDouble());
+    consulta_.param(QStringLiteral("ids_cte_viagem"))
+        .setString(QLatin1Char('{') + viagens.join(QLatin1Char(',')) + QLatin1Char('}'));
     consulta_.open();
     campos_ = consulta_.fieldNames();
     const db::Field& viagem = consulta_.fieldByName(kViagem);
@@ -53,6 +55,7 @@ void GratificacaoViagens::carrega(const db::Query& relatorio)
 void GratificacaoViagens::esquece()
 {
     porViagem_.clear();
+    consultadas_.clear();
     carregada_ = false;
 }
 

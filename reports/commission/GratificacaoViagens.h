@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -30,6 +31,9 @@ public:
     // Forgets what was read (a new analytic result).
     void esquece();
     bool carregada() const { return carregada_; }
+    // Whether the last reading asked for that trip (a result whose rows arrive in parts
+    // is read again for a trip of a later part).
+    bool conhece(double viagem) const { return consultadas_.contains(viagem); }
 
     // The statement's column names, in its order (empty before the first reading).
     const QStringList& campos() const { return campos_; }
@@ -41,11 +45,12 @@ private:
     db::Query& consulta_;
     QStringList campos_;
     QHash<double, Linhas> porViagem_;
+    QSet<double> consultadas_;
     bool carregada_ = false;
 };
 
-// The distinct trips of an analytic result's rows in their first order, as the text of a
-// PostgreSQL array ("{10,40,...}"); a row without a trip gives 0.
-QString viagensDoResultado(const db::Query& relatorio);
+// The distinct trips of an analytic result's rows in their first order (a row without a
+// trip gives 0), as the text of a PostgreSQL array ("{10,40,...}").
+QStringList viagensDoResultado(const db::Query& relatorio);
 
 } // namespace comissao

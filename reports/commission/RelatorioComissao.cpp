@@ -216,12 +216,12 @@ void RelatorioComissao::abreGratificacao()
 {
     if (gratificacaoEmDia_) return;
     gratificacaoEmDia_ = true;
-    if (!gratificacoes_.carregada()) {
+    const db::Field* viagem = QryRelatorioFaturamento->findField(QStringLiteral("ID_CTE_VIAGEM"));
+    const double atual = viagem && !viagem->isNull() ? viagem->asFloat() : 0.0;
+    if (!gratificacoes_.carregada() || !gratificacoes_.conhece(atual)) {
         gratificacoes_.carrega(*QryRelatorioFaturamento);
         ppDBGratificacao->setFields(gratificacoes_.campos());
     }
-    const db::Field* viagem = QryRelatorioFaturamento->findField(QStringLiteral("ID_CTE_VIAGEM"));
-    const double atual = viagem && !viagem->isNull() ? viagem->asFloat() : 0.0;
     ppDBGratificacao->setRows(gratificacoes_.linhas(atual));
 }
 
