@@ -72,6 +72,71 @@ QString serverMessage(PGresult* res, PGconn* conn)
     return msg;
 }
 
+// The settings a statement runs under: set when constructed, each to be restored to the
+// value the session had. Inside a transaction they are set transaction-local, so that the
+// transaction's end also ends them. In a transaction that has failed nothing is set (the
+// statement fails anyway) and nothing needs restoring: the rollback undoes what was set
+// in it.
+class SessionSettingsScope {
+public:
+    SessionSettingsScope(PGconn* conn, const std::vector<std::pair<std::string, std::string>>& settings)
+        : conn_(conn), local_(PQtransactionStatus(conn) == PQTRANS_INTRANS ? "true" : "false")
+    {
+        if (settings.empty() || PQtransactionStatus(conn) == PQTRANS_INERROR) return;
+        for (const auto& [name, value] : settings) {
+            std::string old;
+            if (!exec("SELECT current_setting($1), set_config($1, $2, $3)", name, value, &old)) {
+                const QString msg = error_;
+                restoreQuietly();
+                throw DbError(msg);
+            }
+            saved_.emplace_back(name, old);
+        }
+    }
+    ~SessionSettingsScope() { restoreQuietly(); }
+    SessionSettingsScope(const SessionSettingsScope&) = delete;
+    SessionSettingsScope& operator=(const SessionSettingsScope&) = delete;
+
+    // Puts the session's values back; throws when the session is left changed.
+    void restore()
+    {
+        QString failure;
+        while (!saved_.empty()) {
+            const auto [name, old] = saved_.back();
+            saved_.pop_back();
+            if (!exec("SELECT set_config($1, $2, $3)", name, old, nullptr)
+                && PQtransactionStatus(conn_) != PQTRANS_INERROR && failure.isEmpty())
+                failure = error_;
+        }
+        if (!failure.isEmpty()) throw DbError(failure);
+    }
+
+    void restoreQuietly() noexcept
+    {
+        try {
+            restore();
+        } catch (...) {
+        }
+    }
+
+private:
+    bool exec(const char* sql, const std::string& name, const std::string& value, std::string* first)
+    {
+        const char* values[] = {name.c_str(), value.c_str(), local_};
+        PGresult* r = PQexecParams(conn_, sql, 3, nullptr, values, nullptr, nullptr, 0);
+        const bool ok = r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+        if (ok && first) *first = PQgetvalue(r, 0, 0);
+        if (!ok) error_ = serverMessage(r, conn_);
+        if (r) PQclear(r);
+        return ok;
+    }
+
+    PGconn* conn_;
+    const char* local_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+    QString error_;
+};
+
 } // namespace
 
 QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec zone)
@@ -343,6 +408,17 @@ void Query::close()
     if (wasOpen) notify(QueryObserver::Event::Closed);
 }
 
+void Query::setSessionSetting(const QString& name, const QString& value)
+{
+    const std::string n = name.toStdString();
+    for (auto& [existing, v] : settings_)
+        if (existing == n) {
+            v = value.toStdString();
+            return;
+        }
+    settings_.emplace_back(n, value.toStdString());
+}
+
 void Query::run(bool wantRows)
 {
     close();
@@ -419,6 +495,7 @@ void Query::run(bool wantRows)
 
     PGconn* conn = db_->connection();
     prepared_ = QString::fromStdString(translation->text);
+    SessionSettingsScope settings(conn, settings_);
     PGresult* res = PQexecParams(conn, translation->text.c_str(), static_cast<int>(count), types.data(),
                                  values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
@@ -426,6 +503,12 @@ void Query::run(bool wantRows)
         const QString msg = serverMessage(res, conn);
         if (res) PQclear(res);
         throw DbError(msg);
+    }
+    try {
+        settings.restore();
+    } catch (...) {
+        PQclear(res);
+        throw;
     }
     if (wantRows && st != PGRES_TUPLES_OK) {
         PQclear(res);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 typedef struct pg_result PGresult;
@@ -109,6 +110,13 @@ public:
     // Names of the parameters the current statement uses, in order of first use.
     QStringList paramNames() const;
 
+    // --- session settings ----------------------------------------------------------
+    // A server setting this statement runs under (for example jit = off): set just before
+    // it and restored to the session's own value just after it, also when it fails; inside
+    // the host's transaction as a transaction-local setting. The session is never left
+    // changed. Only the library's own statements use this.
+    void setSessionSetting(const QString& name, const QString& value);
+
     // --- running -----------------------------------------------------------------
     void open();     // runs a statement that returns rows
     void execSql();  // runs any statement; rows, if any, are discarded
@@ -158,6 +166,7 @@ private:
     Database* db_;
     QStringList sql_;
     std::map<QString, ParamValue> params_; // keyed by upper-case name
+    std::vector<std::pair<std::string, std::string>> settings_;
     PGresult* result_ = nullptr;
     std::vector<Field> fields_;
     int row_ = 0;

@@ -36,6 +36,11 @@ struct WindowSpec {
     std::vector<OrderItem> order;
 };
 
+// What the translator knows of an expression's type without the schema.
+enum class SType { Unknown, Text, Number, Date, Null };
+
+struct FunctionRule;
+
 enum class ExprKind {
     Number,    // text: the literal as written
     String,    // text: the content
@@ -44,7 +49,9 @@ enum class ExprKind {
     Column,    // name; outerMark for (+)
     Star,      // name: the qualifier (empty for a bare *)
     Function,  // name, args, distinct, starArg (COUNT(*)), over
-    Pseudo,    // text: USER or SYSDATE
+    User,      // the pseudo-column USER
+    Sysdate,   // the pseudo-column SYSDATE
+    DateLiteral, // text: the content of DATE '...'
     Unary,     // text: "-" or "+"; args[0]
     Compare,   // text: = <> < <= > >=; args[0], args[1]
     Arith,     // args: operands; ops: + - * / between args[i] and args[i+1] (left to right)
@@ -59,7 +66,12 @@ enum class ExprKind {
     InQuery,   // negated; args[0]; query
     Exists,    // query
     Subquery,  // query (a scalar subquery)
-    Case       // args: [operand] when, then, when, then, ... [else]; hasOperand, hasElse
+    Case,      // args: [operand] when, then, when, then, ... [else]; hasOperand, hasElse
+    // Made by the rewrite passes, in PostgreSQL's terms:
+    PgCall,    // text: PostgreSQL's function; args
+    True,      // the boolean true
+    ToText,    // args[0] through Oracle's conversion to text (ora.to_char)
+    Cast       // args[0]::text
 };
 
 struct Expr {
@@ -78,6 +90,10 @@ struct Expr {
     std::vector<std::string> ops;
     QueryPtr query;
     std::unique_ptr<WindowSpec> over;
+    // Set by the type pass: the static type, and for a function of Oracle's the rule
+    // of the function table that checks, types and prints it.
+    SType type = SType::Unknown;
+    const FunctionRule* function = nullptr;
 
     Expr(ExprKind k, Pos p) : kind(k), pos(p) {}
 };
@@ -92,10 +108,11 @@ struct FromItem {
     QueryPtr query;              // Subquery
     std::optional<Ident> alias;  // Table, Subquery
     // Join: left JOINTYPE right [ON on]
-    std::string joinType;        // "JOIN", "LEFT JOIN", "RIGHT JOIN", "FULL JOIN", "CROSS JOIN"
+    enum class JoinType { Inner, Left, Right, Full, Cross } joinType = JoinType::Inner;
     FromPtr left;
     FromPtr right;
     ExprPtr on;
+    bool fromMarks = false;      // Join: made by the (+) pass from conditions of WHERE
 };
 
 struct SelectItem {
@@ -117,7 +134,9 @@ struct SelectCore {
 struct Query {
     Pos pos;
     std::unique_ptr<SelectCore> select; // when not a set operation
-    std::string setOp;                  // "UNION", "UNION ALL", "INTERSECT", "EXCEPT"
+    // A set operation of left and right, or Parenthesised: left alone, in parentheses
+    // (a parenthesised query that keeps its own ORDER BY or set operation).
+    enum class SetOp { None, Union, UnionAll, Intersect, Except, Parenthesised } setOp = SetOp::None;
     QueryPtr left;
     QueryPtr right;
     std::vector<OrderItem> orderBy;
@@ -127,15 +146,15 @@ struct Statement;
 using StatementPtr = std::unique_ptr<Statement>;
 
 struct Statement {
-    enum class Kind { Query, Delete, Update, Insert, Call, Block } kind;
+    enum class Kind { Query, Delete, Update, Insert, Call, Block, SetRole } kind;
     Pos pos;
     QueryPtr query;                   // Query; Insert ... SELECT
-    Name table;                       // Delete, Update, Insert; Call: the procedure
+    Name table;                       // Delete, Update, Insert; Call: the procedure; SetRole: the role
     std::optional<Ident> alias;       // Delete, Update, Insert
     ExprPtr where;                    // Delete, Update
     std::vector<std::pair<Ident, ExprPtr>> assignments; // Update
     std::vector<Ident> columns;       // Insert
-    std::vector<ExprPtr> values;      // Insert VALUES; Call arguments
+    std::vector<ExprPtr> values;      // Insert VALUES; Call arguments; SetRole: the password's bind
     std::vector<StatementPtr> body;   // Block
 
     Statement(Kind k, Pos p) : kind(k), pos(p) {}

@@ -40,3 +40,18 @@ struct JoinPlan {
 JoinPlan planJoins(size_t itemCount, const std::vector<ConjunctRefs>& conjuncts);
 
 } // namespace sql::detail
+
+namespace sql::detail {
+
+struct ParsedStatement;
+
+// The (+) pass, over every query level of the statement: each level's FROM list
+// becomes one chain of join nodes when the level has outer joins (the items without
+// (+) first, with CROSS JOIN, then each outer item with LEFT JOIN and its conditions,
+// the marks taken off), the conditions left stay in WHERE, and a bare * lists the
+// items in FROM order. Besides, DUAL leaves FROM and every subquery of FROM without an
+// alias gets one (ora_subN, a name the statement does not use). Raises TranslateError
+// for what Oracle refuses (see planJoins) and for marks it cannot place.
+void eliminateOuterJoins(ParsedStatement& parsed);
+
+} // namespace sql::detail

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <set>
 
 namespace sql::detail {
@@ -276,15 +277,15 @@ private:
         DepthGuard guard(*this);
         QueryPtr q = queryTerm();
         for (;;) {
-            std::string op;
+            Query::SetOp op;
             const Pos at = peek().pos;
-            if (acceptWord("UNION")) op = acceptWord("ALL") ? "UNION ALL" : "UNION";
-            else if (acceptWord("INTERSECT")) op = "INTERSECT";
-            else if (acceptWord("MINUS")) op = "EXCEPT";
+            if (acceptWord("UNION")) op = acceptWord("ALL") ? Query::SetOp::UnionAll : Query::SetOp::Union;
+            else if (acceptWord("INTERSECT")) op = Query::SetOp::Intersect;
+            else if (acceptWord("MINUS")) op = Query::SetOp::Except;
             else break;
             auto set = std::make_unique<Query>();
             set->pos = at;
-            set->setOp = std::move(op);
+            set->setOp = op;
             set->left = std::move(q);
             set->right = queryTerm();
             q = std::move(set);
@@ -309,10 +310,10 @@ private:
             expect(")");
             // A parenthesised query keeps its own ORDER BY; wrap it so that an ORDER BY
             // of the enclosing set operation is not taken for its own.
-            if (!inner->orderBy.empty() || !inner->setOp.empty()) {
+            if (!inner->orderBy.empty() || inner->setOp != Query::SetOp::None) {
                 auto wrap = std::make_unique<Query>();
                 wrap->pos = at;
-                wrap->setOp = "()";
+                wrap->setOp = Query::SetOp::Parenthesised;
                 wrap->left = std::move(inner);
                 return wrap;
             }
@@ -388,19 +389,21 @@ private:
         FromPtr item = tableReference();
         for (;;) {
             const Token& t = peek();
-            std::string type;
+            using JoinType = FromItem::JoinType;
+            JoinType type = JoinType::Inner;
             if (t.isWord("JOIN")) {
-                type = "JOIN";
+                type = JoinType::Inner;
             } else if (t.isWord("INNER") && peek(1).isWord("JOIN")) {
                 take();
-                type = "JOIN";
+                type = JoinType::Inner;
             } else if ((t.isWord("LEFT") || t.isWord("RIGHT") || t.isWord("FULL"))
                        && (peek(1).isWord("JOIN") || (peek(1).isWord("OUTER") && peek(2).isWord("JOIN")))) {
-                type = asciiUpper(take().text) + " JOIN";
+                const Token& side = take();
+                type = side.isWord("LEFT") ? JoinType::Left : side.isWord("RIGHT") ? JoinType::Right : JoinType::Full;
                 acceptWord("OUTER");
             } else if (t.isWord("CROSS") && peek(1).isWord("JOIN")) {
                 take();
-                type = "CROSS JOIN";
+                type = JoinType::Cross;
             } else if (t.isWord("NATURAL")) {
                 unsupported("NATURAL JOIN", t.pos);
             } else if (t.isWord("OUTER") || (t.isWord("CROSS") && peek(1).isWord("APPLY"))) {
@@ -416,7 +419,7 @@ private:
             join->joinType = type;
             join->left = std::move(item);
             join->right = tableReference();
-            if (type != "CROSS JOIN") {
+            if (type != JoinType::Cross) {
                 if (peek().isWord("USING")) unsupported("JOIN ... USING", peek().pos);
                 expectWord("ON");
                 join->on = expr();
@@ -680,9 +683,9 @@ private:
         case Tok::Bind: {
             auto e = std::make_unique<Expr>(ExprKind::Bind, t.pos);
             e->text = take().value;
-            auto it = std::find(binds_.begin(), binds_.end(), e->text);
+            auto it = std::find_if(binds_.begin(), binds_.end(), [&](const Parameter& p) { return p.name == e->text; });
             if (it == binds_.end()) {
-                binds_.push_back(e->text);
+                binds_.push_back(Parameter{e->text, std::nullopt});
                 it = binds_.end() - 1;
             }
             e->index = static_cast<int>(it - binds_.begin()) + 1;
@@ -724,12 +727,8 @@ private:
             if (t.isWord("DATE") && peek(1).kind == Tok::String) {
                 // ANSI date literal: DATE 'YYYY-MM-DD'
                 const Pos at = take().pos;
-                auto e = std::make_unique<Expr>(ExprKind::Function, at);
-                e->name.push_back(Ident{"DATE", false, at});
-                auto lit = std::make_unique<Expr>(ExprKind::String, peek().pos);
-                lit->text = take().value;
-                e->args.push_back(std::move(lit));
-                e->text = "DATE-LITERAL";
+                auto e = std::make_unique<Expr>(ExprKind::DateLiteral, at);
+                e->text = take().value;
                 return e;
             }
             if ((t.isWord("TIMESTAMP") || t.isWord("INTERVAL")) && peek(1).kind == Tok::String)
@@ -741,9 +740,7 @@ private:
                 unsupported("a pseudocoluna " + asciiUpper(t.text), t.pos);
             }
             if ((t.isWord("USER") || t.isWord("SYSDATE")) && !peek(1).is(".") && !peek(1).is("(")) {
-                auto e = std::make_unique<Expr>(ExprKind::Pseudo, t.pos);
-                e->text = asciiUpper(take().text);
-                return e;
+                return std::make_unique<Expr>(t.isWord("USER") ? ExprKind::User : ExprKind::Sysdate, take().pos);
             }
             if (isReserved(t)) unexpected("uma expressão");
         }
@@ -839,14 +836,79 @@ private:
     std::vector<Token> tokens_;
     size_t pos_ = 0;
     int depth_ = 0;
-    std::vector<std::string> binds_;
+    std::vector<Parameter> binds_;
 };
+
+// SET ROLE role IDENTIFIED BY password, read with a lexer of its own: a password need
+// not be a token of the dialect. The password leaves the statement as a literal
+// parameter (the statement holds a bind in its place), and no message of this routine
+// quotes any part of the text. nullopt when the text does not start with SET ROLE.
+std::optional<ParsedStatement> parseSetRole(std::string_view text)
+{
+    Lexer lexer(text);
+    Token first;
+    Token second;
+    try {
+        first = lexer.next();
+        if (!first.isWord("SET")) return std::nullopt;
+        second = lexer.next();
+    } catch (const TranslateError&) {
+        return std::nullopt; // not a SET ROLE; the parser reports the error
+    }
+    if (!second.isWord("ROLE")) return std::nullopt;
+
+    auto refuse = [](const char* what, Pos at) { fail(std::string("SET ROLE: ") + what, at); };
+    Token role;
+    Token identified;
+    Token by;
+    try {
+        role = lexer.next();
+        identified = lexer.next();
+        by = lexer.next();
+    } catch (const TranslateError& e) {
+        refuse("comando ilegível; use SET ROLE papel IDENTIFIED BY senha", Pos{e.line(), e.column()});
+    }
+    if (role.kind != Tok::Ident && role.kind != Tok::QuotedIdent) refuse("falta o nome do papel", role.pos);
+    if (!identified.isWord("IDENTIFIED") || !by.isWord("BY"))
+        refuse("suportado apenas como SET ROLE papel IDENTIFIED BY senha", identified.pos);
+
+    // The password: the rest of the text, without blanks around it and without a
+    // final semicolon; either one word or a name between double quotes.
+    const Pos at = lexer.position();
+    std::string_view rest = text.substr(lexer.offset());
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+    if (!rest.empty() && rest.back() == ';') rest.remove_suffix(1);
+    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+    std::string password;
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+        password = std::string(rest.substr(1, rest.size() - 2));
+        if (password.find('"') != std::string::npos) refuse("senha em formato não suportado", at);
+    } else {
+        password = std::string(rest);
+        for (char c : password)
+            if (isBlank(c) || c == '"' || c == '\'' || c == ';') refuse("senha em formato não suportado", at);
+    }
+    if (password.empty()) refuse("falta a senha", at);
+
+    ParsedStatement parsed;
+    parsed.statement = std::make_unique<Statement>(Statement::Kind::SetRole, first.pos);
+    parsed.statement->table.push_back(role.kind == Tok::QuotedIdent ? Ident{role.value, true, role.pos}
+                                                                     : Ident{std::string(role.text), false, role.pos});
+    auto secret = std::make_unique<Expr>(ExprKind::Bind, at);
+    secret->index = 1;
+    parsed.statement->values.push_back(std::move(secret));
+    parsed.binds.push_back(Parameter{"", std::move(password)});
+    return parsed;
+}
 
 } // namespace
 
 ParsedStatement parseStatement(std::string_view text)
 {
-    ParsedStatement parsed = Parser(text).run();
+    std::optional<ParsedStatement> setRole = parseSetRole(text);
+    ParsedStatement parsed = setRole ? std::move(*setRole) : Parser(text).run();
     parsed.source = text;
     return parsed;
 }

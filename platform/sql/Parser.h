@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sql/Ast.h"
+#include "platform/sql/Translator.h"
 
 #include <string>
 #include <string_view>
@@ -10,15 +11,16 @@ namespace sql::detail {
 
 struct ParsedStatement {
     StatementPtr statement;
-    // Bind names in order of first occurrence in the text; a Bind node's index is its
-    // 1-based position here.
-    std::vector<std::string> binds;
+    // The parameters: bind names in order of first occurrence in the text, or a literal
+    // the parser took out of the text (the SET ROLE password, which has no name). A Bind
+    // node's index is its 1-based position here.
+    std::vector<Parameter> binds;
     // The statement's text (a view of the caller's string).
     std::string_view source;
 };
 
-// Parses one Oracle statement (a query, DML, CALL, or an anonymous BEGIN ... END
-// block). Raises TranslateError, naming the construct and its position, for anything
+// Parses one Oracle statement (a query, DML, CALL, an anonymous BEGIN ... END block,
+// or SET ROLE ... IDENTIFIED BY). Raises TranslateError, naming the construct and its position, for anything
 // outside the supported dialect.
 ParsedStatement parseStatement(std::string_view text);
 

@@ -1,11 +1,12 @@
 #include "platform/sql/Translator.h"
 
-#include "platform/sql/Lexer.h"
-#include "platform/sql/OracleRules.h"
+#include "platform/sql/Names.h"
+#include "platform/sql/OuterJoins.h"
 #include "platform/sql/Parser.h"
 #include "platform/sql/Printer.h"
+#include "platform/sql/Rewrites.h"
+#include "platform/sql/Types.h"
 
-#include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -15,86 +16,11 @@ namespace sql {
 
 namespace {
 
-using detail::Lexer;
-using detail::Tok;
-using detail::Token;
-
-// SET ROLE role IDENTIFIED BY password. The password leaves the text as a literal
-// parameter; no message of this routine quotes any part of the statement.
-std::optional<Translation> translateSetRole(std::string_view text)
-{
-    Lexer lexer(text);
-    Token first;
-    Token second;
-    try {
-        first = lexer.next();
-        if (!first.isWord("SET")) return std::nullopt;
-        second = lexer.next();
-    } catch (const TranslateError&) {
-        return std::nullopt; // not a SET ROLE; the parser reports the error
-    }
-    if (!second.isWord("ROLE")) return std::nullopt;
-
-    auto refuse = [&](const char* what, detail::Pos at) {
-        detail::fail(std::string("SET ROLE: ") + what, at);
-    };
-    Token role;
-    Token identified;
-    Token by;
-    try {
-        role = lexer.next();
-        identified = lexer.next();
-        by = lexer.next();
-    } catch (const TranslateError& e) {
-        refuse("comando ilegível; use SET ROLE papel IDENTIFIED BY senha", detail::Pos{e.line(), e.column()});
-    }
-    if (role.kind != Tok::Ident && role.kind != Tok::QuotedIdent) refuse("falta o nome do papel", role.pos);
-    if (!identified.isWord("IDENTIFIED") || !by.isWord("BY"))
-        refuse("suportado apenas como SET ROLE papel IDENTIFIED BY senha", identified.pos);
-
-    // The password: the rest of the text, without blanks around it and without a
-    // final semicolon; either one word or a name between double quotes.
-    const detail::Pos at = lexer.position();
-    std::string_view rest = text.substr(lexer.offset());
-    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
-    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
-    if (!rest.empty() && rest.back() == ';') rest.remove_suffix(1);
-    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
-    std::string password;
-    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
-        password = std::string(rest.substr(1, rest.size() - 2));
-        if (password.find('"') != std::string::npos) refuse("senha em formato não suportado", at);
-    } else {
-        password = std::string(rest);
-        for (char c : password)
-            if (isBlank(c) || c == '"' || c == '\'' || c == ';') refuse("senha em formato não suportado", at);
-    }
-    if (password.empty()) refuse("falta a senha", at);
-
-    const std::string roleName = role.kind == Tok::QuotedIdent ? role.value : detail::asciiLower(role.text);
-    Translation t;
-    t.text = "CALL korva.set_role_identified(" + detail::pgString(roleName) + ", $1)";
-    t.params.push_back(Parameter{"", std::move(password)});
-    return t;
-}
-
 bool hasLiteral(const Translation& t)
 {
     for (const Parameter& p : t.params)
         if (p.literal) return true;
     return false;
-}
-
-// Literal parameters carry secrets: overwrite them before the memory goes back.
-void wipeAndDelete(const Translation* t)
-{
-    for (const Parameter& p : t->params)
-        if (p.literal && !p.literal->empty()) {
-            volatile char* data = const_cast<char*>(p.literal->data());
-            for (size_t i = 0; i < p.literal->size(); ++i) data[i] = 0;
-        }
-    delete t;
 }
 
 // The most recently used translations, at most kCapacity of them. Statement texts
@@ -147,12 +73,14 @@ thread_local std::shared_ptr<const Translation> pinned;
 
 Translation translate(std::string_view oracle)
 {
-    if (auto role = translateSetRole(oracle)) return std::move(*role);
-    const detail::ParsedStatement parsed = detail::parseStatement(oracle);
+    detail::ParsedStatement parsed = detail::parseStatement(oracle);
+    detail::resolvePackageMembers(parsed);
+    detail::eliminateOuterJoins(parsed);
+    detail::annotateTypes(parsed);
+    detail::rewriteOracleRules(parsed);
     Translation out;
     out.text = detail::printStatement(parsed);
-    out.params.reserve(parsed.binds.size());
-    for (const std::string& name : parsed.binds) out.params.push_back(Parameter{name, std::nullopt});
+    out.params = std::move(parsed.binds);
     return out;
 }
 
@@ -163,7 +91,7 @@ const Translation& translateCached(std::string_view oracle)
         pinned = std::move(hit);
         return *pinned;
     }
-    std::shared_ptr<const Translation> fresh(new Translation(translate(oracle)), wipeAndDelete);
+    auto fresh = std::make_shared<const Translation>(translate(oracle));
     // A statement carrying a secret is never kept: it lives until this thread's next call.
     pinned = hasLiteral(*fresh) ? std::move(fresh) : cache().insert(oracle, std::move(fresh));
     return *pinned;

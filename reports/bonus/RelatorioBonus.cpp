@@ -4,6 +4,7 @@
 #include "platform/report/QueryPipeline.h"
 #include "platform/report/Report.h"
 #include "reports/bonus/LayoutsBonus.h"
+#include "reports/common/ConsultaRelatorio.h"
 #include "reports/common/LayoutComum.h"
 
 namespace bonus {
@@ -63,6 +64,8 @@ RelatorioBonus::RelatorioBonus(const QString& database)
 {
     qryRelatorio->setSql(textoRelatorio());
     qryRelatorioSintetico->setSql(textoRelatorioSintetico());
+    relatorio::semJit(*qryRelatorio);
+    relatorio::semJit(*qryRelatorioSintetico);
 
     defineRelatorioAnalitico(*ppRelatorio, *pplRelatorio);
     ppRelatorio->beforePrint = [this] { ppRelatorioBeforePrint(); };

@@ -218,12 +218,18 @@ const QStringList kTabelas = bloco({
 
 // The receivables, the trip-order lines and their trip, the CT-e's chosen vehicle (rolling
 // type '03' first) with the vehicle filter, the company and the parties.
+//
+// The vehicle is the CT-e's through its key alone: the subquery gives the id of one of the
+// CT-e's own vehicle lines, so VEI.ID_CTE = CTE.ID_CTE follows, and writing it as well
+// changes no row. It is left out because the planner multiplies the two conditions as if
+// they were independent and expects one row where every CT-e of the period comes (a month of
+// a large carrier: 1 row expected, 78 000 came), and then joins the drivers by scanning the
+// employees once per row.
 const QStringList kJuncoes = bloco({
     u"                 WHERE CTE.ID_CTE                     = CTR.ID_CTE(+)",
     u"                   AND CTE.ID_CTE                     = VIP.ID_CTE(+)",
     u"                   AND VIA.ID_CTE_VIAGEM(+)           = VIP.ID_CTE_VIAGEM",
     u"                   AND VIP.ID_CTE_PEDIDO              = PED.ID_CTE_PEDIDO(+)",
-    u"                   AND CTE.ID_CTE                     = VEI.ID_CTE",
     u"                   AND VEI.ID_CTE_VEICULO = ( SELECT TMP.ID_CTE_VEICULO",
     u"                                                FROM(",
     u"                                                  SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1)) LINHA",

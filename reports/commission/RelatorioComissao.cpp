@@ -7,6 +7,7 @@
 #include "platform/report/QueryPipeline.h"
 #include "platform/report/Report.h"
 #include "reports/commission/LayoutsComissao.h"
+#include "reports/common/ConsultaRelatorio.h"
 #include "reports/common/LayoutComum.h"
 
 #include <functional>
@@ -77,6 +78,8 @@ RelatorioComissao::RelatorioComissao(const QString& database)
     qryRelatorioSintetico->setSql(textoRelatorioSintetico());
     Q_Gratificacao->setSql(textoGratificacaoViagens());
     Qry_TotalGratificacao->setSql(textoTotalGratificacao());
+    for (db::Query* q : {QryRelatorioFaturamento.get(), qryRelatorioSintetico.get(), Qry_TotalGratificacao.get()})
+        relatorio::semJit(*q);
     QryRelatorioFaturamento->setAfterOpen([this](db::Query& q) { QryRelatorioFaturamentoAfterOpen(q); });
     QryRelatorioFaturamento->setAfterScroll([this](db::Query& q) { QryRelatorioFaturamentoAfterScroll(q); });
 

@@ -329,3 +329,71 @@ TEST(Database, OwnConnectionUsesKeepalives)
 }
 
 } // namespace
+
+namespace {
+
+std::string sessionValue(PGconn* conn, const char* sql)
+{
+    PGresult* r = PQexec(conn, sql);
+    const std::string v = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : PQresultErrorMessage(r);
+    PQclear(r);
+    return v;
+}
+
+void run(PGconn* conn, const char* sql)
+{
+    PGresult* r = PQexec(conn, sql);
+    ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+    PQclear(r);
+}
+
+} // namespace
+
+// A setting of the library's statement holds during it only: the host's session keeps its
+// own value afterwards, whether the statement succeeds or fails, inside a transaction or not.
+TEST_F(QueryTest, SessionSettingHoldsForTheStatementAndLeavesTheSessionAsItWas)
+{
+    Query q(*database_);
+    q.setSessionSetting(QStringLiteral("jit"), QStringLiteral("off"));
+    q.setSessionSetting(QStringLiteral("work_mem"), QStringLiteral("8MB"));
+    const auto seen = [&](const char* sql) {
+        q.setSql(QString::fromLatin1(sql));
+        q.open();
+        return q.field(0).asString().toStdString();
+    };
+
+    run(conn_, "SET jit = on");
+    EXPECT_EQ(seen("select current_setting('jit') || ' ' || current_setting('work_mem')"), "off 8MB");
+    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
+    EXPECT_EQ(sessionValue(conn_, "SHOW work_mem"), "4MB");
+    q.setSql(QStringLiteral("select 1 / 0"));
+    EXPECT_THROW(q.open(), DbError);
+    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
+
+    // In the host's transaction, over its transaction-local value: that value comes back, and
+    // the session's own value after the transaction.
+    run(conn_, "BEGIN");
+    run(conn_, "SET LOCAL jit = off");
+    run(conn_, "SET LOCAL work_mem = '16MB'");
+    EXPECT_EQ(seen("select current_setting('work_mem')"), "8MB");
+    EXPECT_EQ(sessionValue(conn_, "SHOW work_mem"), "16MB");
+    run(conn_, "COMMIT");
+    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
+    EXPECT_EQ(sessionValue(conn_, "SHOW work_mem"), "4MB");
+
+    // A statement failing inside the transaction: the rollback leaves the session as it was.
+    run(conn_, "BEGIN");
+    q.setSql(QStringLiteral("select 1 / 0"));
+    EXPECT_THROW(q.open(), DbError);
+    run(conn_, "ROLLBACK");
+    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
+    EXPECT_EQ(sessionValue(conn_, "SHOW work_mem"), "4MB");
+
+    // A setting the server refuses is the statement's error, and changes nothing.
+    Query bad(*database_);
+    bad.setSessionSetting(QStringLiteral("jit"), QStringLiteral("off"));
+    bad.setSessionSetting(QStringLiteral("work_mem"), QStringLiteral("a lot"));
+    bad.setSql(QStringLiteral("select 1"));
+    EXPECT_THROW(bad.open(), DbError);
+    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
+}
