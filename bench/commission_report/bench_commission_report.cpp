@@ -9,9 +9,10 @@
 // Each iteration runs both, one after the other, so that both see the same server load:
 //   statement_ms  the analytic statement bound, opened and every row read through db::Query
 //   report_ms     the same statement opened by the print command's steps, the bonus total
-//                 opened, the report laid out (the trip bonus statement run for each trip)
+//                 opened, the report laid out (the trips' bonus read with one statement)
 //                 and written to PDF; its parts: open_ms (the analytic statement), total_ms
-//                 (the bonus total statement), layout_ms, pdf_ms
+//                 (the bonus total started: on a second connection it runs during the
+//                 layout, total_parallel 1), layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
 #include "bench/support/Medicao.h"
 #include "platform/db/Database.h"
@@ -44,6 +45,9 @@ void AnalyticMonthToPdf(benchmark::State& state)
 {
     PGconn* conn = benchsupport::conectaComEmpresa();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
+    // Settings for connections of the library's own, as an installation has them: the
+    // overall bonus total runs on a second connection while the lines are laid out.
+    database.setParams({QStringLiteral("SERVER NAME=") + QString::fromUtf8(benchsupport::nomeDoBanco())});
     database.setHandle(conn);
     const QString pdf = QDir::tempPath() + QStringLiteral("/bench_commission_report_%1.pdf").arg(getpid());
     const comissao::FiltrosComissao f = marco();
@@ -65,7 +69,14 @@ void AnalyticMonthToPdf(benchmark::State& state)
             return doc.pageCount();
         });
     }
+    // COMISSAO_BENCH_PDF keeps the last PDF written there (to compare its text).
+    const QString guarda = qEnvironmentVariable("COMISSAO_BENCH_PDF");
+    if (!guarda.isEmpty()) {
+        QFile::remove(guarda);
+        QFile::rename(pdf, guarda);
+    }
     QFile::remove(pdf);
+    state.counters["total_parallel"] = relatorio.totalEmParalelo() ? 1 : 0;
     medida.contadores(state);
     database.setHandle(nullptr);
     PQfinish(conn);

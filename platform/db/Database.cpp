@@ -182,6 +182,18 @@ PGconn* Database::connection()
     return conn_;
 }
 
+std::unique_ptr<Database> Database::sibling(const QString& name) const
+{
+    if (param(QStringLiteral("SERVER NAME")).trimmed().isEmpty()) return nullptr;
+    auto other = std::make_unique<Database>(name, dialect_);
+    other->setParams(params_);
+    other->setBeforeConnect(beforeConnect_);
+    other->setAfterConnect(afterConnect_);
+    return other;
+}
+
+bool Database::inTransaction() const { return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+
 void Database::attach(Query* q) { queries_.push_back(q); }
 
 void Database::detach(Query* q)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -67,6 +68,15 @@ public:
 
     // The live connection, opening an own one when needed.
     PGconn* connection();
+
+    // A connection of the library's own beside this one, for a statement that runs while
+    // this one is busy: the same parameter list, dialect and connect hooks, registered
+    // under the name given and not yet connected. nullptr when the parameter list names
+    // no server (no installation settings).
+    std::unique_ptr<Database> sibling(const QString& name) const;
+    // Whether the connection is inside a transaction block: another session would not
+    // see its uncommitted changes.
+    bool inTransaction() const;
 
     // Builds the libpq keywords from the parameter list (exposed for tests).
     static std::vector<std::pair<std::string, std::string>> connectionKeywords(const QStringList& params);

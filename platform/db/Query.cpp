@@ -309,7 +309,7 @@ QString Field::asStringAt(int row) const
     const int len = cellLengthAt(row);
     switch (type_) {
     case FieldType::Float: return numberText(c, len);
-    case FieldType::Date: return display::formatShortDate(parseTimestamp(c, len).date());
+    case FieldType::Date: return display::formatShortDate(parseTimestamp(c, len, Qt::UTC).date());
     case FieldType::DateTime: return display::formatDateTime(parseTimestamp(c, len));
     case FieldType::Boolean: return c[0] == 't' ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Blob: return QString::fromLatin1(blobAt(row));
@@ -324,7 +324,7 @@ QVariant Field::asVariant() const
     case FieldType::Integer: return QVariant::fromValue(asInteger());
     case FieldType::Float: return asFloat();
     case FieldType::Boolean: return asBoolean();
-    case FieldType::Date: return asDateTime().date();
+    case FieldType::Date: return parseTimestamp(cell(), cellLength(), Qt::UTC).date();
     case FieldType::DateTime: return asDateTime();
     case FieldType::Blob: return asBlob();
     default: return rawText();

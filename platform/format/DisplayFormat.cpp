@@ -362,7 +362,7 @@ QString displayValue(const QString& format, const QVariant& value, const FormatS
         return format.isEmpty() ? plainNumber(value.toDouble(), fs) : displayNumber(format, value.toDouble(), fs);
     case QMetaType::QDate:
         return format.isEmpty() ? formatShortDate(value.toDate(), fs)
-                                : displayDateTime(format, QDateTime(value.toDate(), QTime(0, 0)), fs);
+                                : displayDateTime(format, QDateTime(value.toDate(), QTime(0, 0), Qt::UTC), fs);
     case QMetaType::QDateTime:
         return format.isEmpty() ? formatDateTime(value.toDateTime(), fs) : displayDateTime(format, value.toDateTime(), fs);
     case QMetaType::Bool:

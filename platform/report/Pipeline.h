@@ -60,6 +60,9 @@ public:
     // Replaces the rows, as re-opening a query does; the cursor goes to the first row
     // without notifying.
     void setRows(std::vector<QVariantList> rows);
+    // Replaces the field names (rows read from a statement whose columns are known once
+    // it has run).
+    void setFields(QStringList fields) { fields_ = std::move(fields); }
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int row() const { return row_; }
 

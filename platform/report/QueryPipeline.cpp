@@ -34,7 +34,17 @@ int QueryPipeline::fieldIndex(const QString& name) const
     return f ? f->index() : -1;
 }
 
-QVariant QueryPipeline::value(int field) const { return query_.field(field).asVariant(); }
+QVariant QueryPipeline::value(int field) const
+{
+    const db::Field& f = query_.field(field);
+    // A date-time as the server wrote it, read as the clock time it shows: formats and
+    // group breaks look at nothing else, and it spares a time-zone lookup per value.
+    if (f.type() == db::FieldType::DateTime && !f.isNull()) {
+        const QByteArrayView raw = f.rawBytes();
+        return db::parseTimestamp(raw.data(), static_cast<int>(raw.size()), Qt::UTC);
+    }
+    return f.asVariant();
+}
 
 QString QueryPipeline::text(int field) const { return query_.field(field).asString(); }
 

@@ -55,6 +55,7 @@ int TextMetrics::fontId(const FontSpec& fontSpec)
     specs_.push_back(fontSpec);
     fonts_.push_back(fi);
     widths_.emplace_back();
+    cuts_.emplace_back();
     return static_cast<int>(specs_.size() - 1);
 }
 
@@ -64,14 +65,19 @@ Unit TextMetrics::measure(int fontId, const QString& text) const
     return fromPixels(fm.horizontalAdvance(text));
 }
 
+void TextMetrics::makeRoom()
+{
+    if (cached_ < kCacheLimit) return;
+    for (auto& c : widths_) c.clear();
+    for (auto& c : cuts_) c.clear();
+    cached_ = 0;
+}
+
 Unit TextMetrics::width(int fontId, const QString& text)
 {
     auto& cache = widths_[static_cast<size_t>(fontId)];
     if (const auto it = cache.constFind(text); it != cache.constEnd()) return it.value();
-    if (cached_ >= kCacheLimit) {
-        for (auto& c : widths_) c.clear();
-        cached_ = 0;
-    }
+    makeRoom();
     const Unit w = measure(fontId, text);
     cache.insert(text, w);
     ++cached_;
@@ -87,6 +93,9 @@ bool TextMetrics::fits(int fontId, const QString& text, Unit w)
 QString TextMetrics::cut(int fontId, const QString& text, Unit w)
 {
     if (fits(fontId, text, w)) return text;
+    auto& cache = cuts_[static_cast<size_t>(fontId)];
+    const CutKey key{text, w};
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) return text.left(it.value());
     // Binary search on the length; widths grow with the length.
     qsizetype lo = 0, hi = text.size();
     while (lo < hi) {
@@ -94,6 +103,9 @@ QString TextMetrics::cut(int fontId, const QString& text, Unit w)
         if (measure(fontId, text.left(mid)) <= w) lo = mid;
         else hi = mid - 1;
     }
+    makeRoom();
+    cache.insert(key, lo);
+    ++cached_;
     return text.left(lo);
 }
 

@@ -50,17 +50,28 @@ public:
     // between words, and inside a word that is wider than a whole line.
     QStringList wrap(int fontId, const QString& text, Unit width);
 
-    // Entries in the width cache (the cache is emptied when it grows too big).
+    // Entries in the width and cut caches (both are emptied when they grow too big).
     int cachedWidths() const;
 
 private:
     TextMetrics();
     Unit measure(int fontId, const QString& text) const;
+    // Empties the caches when they hold too many entries.
+    void makeRoom();
 
     std::unique_ptr<QImage> reference_;
     std::vector<FontSpec> specs_;
     std::vector<FontInfo> fonts_;
     std::vector<QHash<QString, Unit>> widths_;
+    // Lengths found by cut, per font, for a text at a width: a report cuts the same
+    // names to the same columns on every line.
+    struct CutKey {
+        QString text;
+        Unit width;
+        bool operator==(const CutKey& o) const { return width == o.width && text == o.text; }
+        friend size_t qHash(const CutKey& c, size_t seed = 0) { return qHashMulti(seed, c.text, c.width); }
+    };
+    std::vector<QHash<CutKey, qsizetype>> cuts_;
     int cached_ = 0;
 };
 

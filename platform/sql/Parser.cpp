@@ -538,6 +538,14 @@ private:
         for (std::string_view op : comparisons) {
             if (t.is(op)) {
                 take();
+                // A list bound as one array parameter: "= ANY(:ids)".
+                if (op == "=" && peek().isWord("ANY") && peek(1).is("(") && peek(2).kind == Tok::Bind && peek(3).is(")")) {
+                    take();
+                    take();
+                    ExprPtr lista = additive();
+                    expect(")");
+                    return compare("= ANY", std::move(left), std::move(lista), at);
+                }
                 if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL"))
                     unsupported("comparação com " + describe(peek()), peek().pos);
                 const std::string pgOp = (op == "!=" || op == "^=" || op == "~=") ? "<>" : std::string(op);

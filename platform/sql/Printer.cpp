@@ -362,6 +362,12 @@ void Printer::exprBody(std::string& out, const Expr& e)
     case ExprKind::Compare:
         expr(out, *e.args[0], kCompare + 1);
         out += " " + e.text + " ";
+        if (e.text == "= ANY") {
+            out += "(";
+            expr(out, *e.args[1], 0);
+            out += ")";
+            return;
+        }
         expr(out, *e.args[1], kCompare + 1);
         return;
     case ExprKind::And:

@@ -528,6 +528,13 @@ QStringList textoGratificacao()
     };
 }
 
+QStringList textoGratificacaoViagens()
+{
+    QStringList s = textoGratificacao();
+    s.last() = QStringLiteral("  and id_cte_viagem = ANY(:ids_cte_viagem)");
+    return s;
+}
+
 namespace partes {
 
 QStringList colunaDaLinha(const QString& nome, int ramo)

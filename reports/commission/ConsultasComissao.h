@@ -38,6 +38,9 @@ QStringList textoRelatorioSintetico();
 QStringList textoTotalGratificacao();
 // Q_Gratificacao: the bonus line of one trip.
 QStringList textoGratificacao();
+// The same columns for a list of trips, bound as one array (:ids_cte_viagem): the bonus
+// lines of every trip of a report in one statement.
+QStringList textoGratificacaoViagens();
 
 // The named parts the statements are made of, as they appear in them.
 namespace partes {

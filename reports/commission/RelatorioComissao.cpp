@@ -1,6 +1,7 @@
 #include "reports/commission/RelatorioComissao.h"
 
 #include "data/RotinasBanco.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/format/DisplayFormat.h"
 #include "platform/report/QueryPipeline.h"
@@ -15,23 +16,45 @@ namespace comissao {
 
 namespace {
 
-// Q_Gratificacao as the trip's sub-report reads it: brought to the trip of the analytic
-// line when the sub-report starts, so that moving over the lines (and back and forth
-// over a trip's last line for its footer) runs no statement.
-class PipelineGratificacao : public report::QueryPipeline {
+// The trip's bonus lines as the trip's sub-report reads them: brought to the trip of the
+// analytic line when the sub-report starts, so that moving over the lines (and back and
+// forth over a trip's last line for its footer) does no work.
+class PipelineGratificacao : public report::MemoryPipeline {
 public:
-    PipelineGratificacao(db::Query& gratificacao, std::function<void()> atualiza)
-        : QueryPipeline(gratificacao), atualiza_(std::move(atualiza))
+    explicit PipelineGratificacao(std::function<void()> atualiza)
+        : MemoryPipeline({}), atualiza_(std::move(atualiza))
     {
     }
     void first() override
     {
         atualiza_();
-        QueryPipeline::first();
+        MemoryPipeline::first();
     }
 
 private:
     std::function<void()> atualiza_;
+};
+
+// A pipeline that reads another, asked for at every read: the overall bonus total comes
+// from whichever connection ran it, once the statement has finished.
+class PipelineAdiada : public report::Pipeline {
+public:
+    explicit PipelineAdiada(std::function<report::Pipeline&()> fonte) : fonte_(std::move(fonte)) {}
+    void first() override { fonte_().first(); }
+    void next() override { fonte_().next(); }
+    void prior() override { fonte_().prior(); }
+    bool eof() const override { return fonte_().eof(); }
+    bool isEmpty() const override { return fonte_().isEmpty(); }
+    int fieldIndex(const QString& name) const override { return fonte_().fieldIndex(name); }
+    using Pipeline::number;
+    using Pipeline::text;
+    using Pipeline::value;
+    QVariant value(int field) const override { return fonte_().value(field); }
+    QString text(int field) const override { return fonte_().text(field); }
+    double number(int field) const override { return fonte_().number(field); }
+
+private:
+    std::function<report::Pipeline&()> fonte_;
 };
 
 } // namespace
@@ -43,14 +66,17 @@ RelatorioComissao::RelatorioComissao(const QString& database)
       Qry_TotalGratificacao(std::make_unique<db::Query>(database)),
       pplRelatorio(std::make_unique<report::QueryPipeline>(*QryRelatorioFaturamento)),
       pplRelatorioSintetico(std::make_unique<report::QueryPipeline>(*qryRelatorioSintetico)),
-      ppDBGratificacao(std::make_unique<PipelineGratificacao>(*Q_Gratificacao, [this] { abreGratificacao(); })),
-      ppDBTotalGratificacao(std::make_unique<report::QueryPipeline>(*Qry_TotalGratificacao)),
+      ppDBGratificacao(std::make_unique<PipelineGratificacao>([this] { abreGratificacao(); })),
+      ppDBTotalGratificacao(std::make_unique<PipelineAdiada>([this]() -> report::Pipeline& { return totalGratificacao(); })),
       ppRelatorio(std::make_unique<report::Report>()),
-      ppRelatorioSintetico(std::make_unique<report::Report>())
+      ppRelatorioSintetico(std::make_unique<report::Report>()),
+      gratificacoes_(*Q_Gratificacao),
+      pplTotalPrincipal_(std::make_unique<report::QueryPipeline>(*Qry_TotalGratificacao)),
+      totalLido_(pplTotalPrincipal_.get())
 {
     QryRelatorioFaturamento->setSql(textoRelatorioFaturamento());
     qryRelatorioSintetico->setSql(textoRelatorioSintetico());
-    Q_Gratificacao->setSql(textoGratificacao());
+    Q_Gratificacao->setSql(textoGratificacaoViagens());
     Qry_TotalGratificacao->setSql(textoTotalGratificacao());
     for (db::Query* q : {QryRelatorioFaturamento.get(), qryRelatorioSintetico.get(), Qry_TotalGratificacao.get()})
         relatorio::semJit(*q);
@@ -92,8 +118,62 @@ bool RelatorioComissao::abreConsulta(int modo, const FiltrosComissao& filtros)
 void RelatorioComissao::preparaAnalitico(const FiltrosComissao& filtros, bool motoristaPorPagina)
 {
     ppRelatorio->group(0).newPage = motoristaPorPagina;
+    esperaTotal();
     vinculaFiltros(*Qry_TotalGratificacao, filtros);
+    totalLido_ = pplTotalPrincipal_.get();
+    if (iniciaTotalParalelo(filtros)) return;
     Qry_TotalGratificacao->open();
+}
+
+bool RelatorioComissao::iniciaTotalParalelo(const FiltrosComissao& filtros)
+{
+    db::Database& principal = Qry_TotalGratificacao->database();
+    if (semConexaoTotal_ || principal.inTransaction()) return false;
+    if (!conexaoTotal_) {
+        static int serie = 0;
+        conexaoTotal_ = principal.sibling(principal.name() + QStringLiteral("_TotalGratificacao%1").arg(++serie));
+        if (!conexaoTotal_) {
+            semConexaoTotal_ = true;
+            return false;
+        }
+        totalParalelo_ = std::make_unique<db::Query>(*conexaoTotal_);
+        totalParalelo_->setSql(textoTotalGratificacao());
+        pplTotalParalelo_ = std::make_unique<report::QueryPipeline>(*totalParalelo_);
+    }
+    vinculaFiltros(*totalParalelo_, filtros);
+    totalLido_ = pplTotalParalelo_.get();
+    // Only this thread touches the second connection and its query until the summary
+    // asks for the total (connecting, the session set-up and the statement).
+    db::Query* total = totalParalelo_.get();
+    totalPendente_ = std::async(std::launch::async, [total] { total->open(); });
+    return true;
+}
+
+void RelatorioComissao::esperaTotal()
+{
+    if (!totalPendente_.valid()) return;
+    try {
+        totalPendente_.get();
+    } catch (...) {
+        // A run that never read its total: nothing to report.
+    }
+}
+
+report::Pipeline& RelatorioComissao::totalGratificacao()
+{
+    if (totalPendente_.valid()) {
+        try {
+            totalPendente_.get();
+        } catch (...) {
+            // The second connection failed (it could not connect, say): the total runs
+            // on the report's connection, which reports a failure of the statement itself.
+            semConexaoTotal_ = true;
+            totalParalelo_->close();
+            totalLido_ = pplTotalPrincipal_.get();
+            Qry_TotalGratificacao->open();
+        }
+    }
+    return *totalLido_;
 }
 
 void RelatorioComissao::iniciaRelatorio(report::Report& r, const QString& logo, const QString& documentoBase)
@@ -115,7 +195,7 @@ void RelatorioComissao::ppRelatorioSinteticoBeforePrint()
 
 void RelatorioComissao::ppDetailBand2BeforePrint()
 {
-    v_total_gratificacao += Q_Gratificacao->fieldByName(QStringLiteral("GRATIFICACAO")).asFloat();
+    v_total_gratificacao += ppDBGratificacao->number(QStringLiteral("GRATIFICACAO"));
 }
 
 void RelatorioComissao::ppGroupFooterBand1BeforePrint()
@@ -129,7 +209,7 @@ void RelatorioComissao::ppGroupFooterBand1AfterPrint() { v_total_gratificacao = 
 void RelatorioComissao::QryRelatorioFaturamentoAfterOpen(db::Query&)
 {
     // A new result: its trips' bonus is read afresh.
-    Q_Gratificacao->close();
+    gratificacoes_.esquece();
     gratificacaoEmDia_ = false;
 }
 
@@ -141,10 +221,11 @@ void RelatorioComissao::abreGratificacao()
     gratificacaoEmDia_ = true;
     const db::Field* viagem = QryRelatorioFaturamento->findField(QStringLiteral("ID_CTE_VIAGEM"));
     const double atual = viagem && !viagem->isNull() ? viagem->asFloat() : 0.0;
-    // The lines of one trip follow each other: the bonus already open for it stays.
-    if (Q_Gratificacao->isActive() && Q_Gratificacao->param(QStringLiteral("ID_CTE_VIAGEM")).asFloat() == atual) return;
-    vinculaViagem(*Q_Gratificacao, *QryRelatorioFaturamento);
-    Q_Gratificacao->open();
+    if (!gratificacoes_.carregada() || !gratificacoes_.conhece(atual)) {
+        gratificacoes_.carrega(*QryRelatorioFaturamento);
+        ppDBGratificacao->setFields(gratificacoes_.campos());
+    }
+    ppDBGratificacao->setRows(gratificacoes_.linhas(atual));
 }
 
 } // namespace comissao

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "reports/commission/ConsultasComissao.h"
+#include "reports/commission/GratificacaoViagens.h"
 #include "reports/common/ModoRelatorio.h"
 
 #include <QString>
 
+#include <future>
 #include <memory>
 
 namespace db {
+class Database;
 class Query;
-}
+} // namespace db
 
 namespace report {
+class MemoryPipeline;
+class Pipeline;
 class QueryPipeline;
 class Report;
 } // namespace report
@@ -34,13 +39,16 @@ public:
 
     std::unique_ptr<db::Query> QryRelatorioFaturamento;
     std::unique_ptr<db::Query> qryRelatorioSintetico;
+    // The bonus lines of all the result's trips, read at once (textoGratificacaoViagens).
     std::unique_ptr<db::Query> Q_Gratificacao;
     std::unique_ptr<db::Query> Qry_TotalGratificacao;
 
     std::unique_ptr<report::QueryPipeline> pplRelatorio;
     std::unique_ptr<report::QueryPipeline> pplRelatorioSintetico;
-    std::unique_ptr<report::QueryPipeline> ppDBGratificacao;
-    std::unique_ptr<report::QueryPipeline> ppDBTotalGratificacao;
+    // The current trip's bonus lines, served from memory.
+    std::unique_ptr<report::MemoryPipeline> ppDBGratificacao;
+    // The overall bonus total, from whichever connection ran it (see preparaAnalitico).
+    std::unique_ptr<report::Pipeline> ppDBTotalGratificacao;
 
     std::unique_ptr<report::Report> ppRelatorio;
     // Named "ppRelarorioSintetico" (sic) as in the ERP.
@@ -57,8 +65,15 @@ public:
     // row. The report start reads the document basis from these filters.
     bool abreConsulta(int modo, const FiltrosComissao& filtros);
     // Analytic only: every driver name on a page of its own or not, and the overall
-    // bonus total opened with the same filters.
+    // bonus total opened with the same filters. The total runs on a second connection of
+    // the library's own while the lines are laid out, and the summary waits for it; with
+    // no installation settings for one, or while the report's connection is inside a
+    // transaction (whose changes another session would not see), it runs here and now on
+    // the report's connection (Qry_TotalGratificacao), as it also does when the second
+    // connection fails.
     void preparaAnalitico(const FiltrosComissao& filtros, bool motoristaPorPagina);
+    // Whether the last preparaAnalitico sent the total to the second connection.
+    bool totalEmParalelo() const { return totalParalelo_ && totalLido_ == pplTotalParalelo_.get(); }
 
     // Report events.
     void ppRelatorioBeforePrint();
@@ -66,12 +81,13 @@ public:
     void ppDetailBand2BeforePrint();
     void ppGroupFooterBand1BeforePrint();
     void ppGroupFooterBand1AfterPrint();
-    // The trip's bonus (Q_Gratificacao) follows the current line of the analytic
+    // The trip's bonus (ppDBGratificacao) follows the current line of the analytic
     // statement: a new result or a move leaves it to be brought up to date when it is read.
     void QryRelatorioFaturamentoAfterOpen(db::Query& relatorio);
     void QryRelatorioFaturamentoAfterScroll(db::Query& relatorio);
-    // Brings Q_Gratificacao to the trip of the analytic statement's current line (a
-    // null trip gives trip 0), re-opening it only for another trip.
+    // Brings ppDBGratificacao to the trip of the analytic statement's current line (a
+    // null trip gives trip 0); the first time after an open, the bonus lines of all the
+    // result's trips are read with one statement.
     void abreGratificacao();
 
 private:
@@ -79,6 +95,22 @@ private:
 
     int filtroDocumento_ = 0;
     bool gratificacaoEmDia_ = false;
+    GratificacaoViagens gratificacoes_;
+
+    bool iniciaTotalParalelo(const FiltrosComissao& filtros);
+    // Waits for a total still running on the second connection, whatever its outcome.
+    void esperaTotal();
+    // The total's rows once they are there.
+    report::Pipeline& totalGratificacao();
+
+    std::unique_ptr<report::QueryPipeline> pplTotalPrincipal_;
+    std::unique_ptr<db::Database> conexaoTotal_;
+    std::unique_ptr<db::Query> totalParalelo_;
+    std::unique_ptr<report::QueryPipeline> pplTotalParalelo_;
+    report::QueryPipeline* totalLido_ = nullptr;
+    bool semConexaoTotal_ = false;
+    // Declared last: destroyed first, it waits for the statement it runs.
+    std::future<void> totalPendente_;
 };
 
 } // namespace comissao

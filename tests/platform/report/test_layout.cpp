@@ -245,6 +245,23 @@ TEST(Layout, LeftAlignedFieldValuesAreCutAtTheirBoxLabelsAndNumbersAreNot)
     EXPECT_EQ(prims[2].text, QStringLiteral("Receita Bruta"));
 }
 
+TEST(Layout, CutGivesTheLongestFittingStartAtEachWidthAlsoWhenAskedAgain)
+{
+    TextMetrics& m = TextMetrics::instance();
+    const int font = m.fontId(Arial(8));
+    const QString text = QStringLiteral("Transportadora de Cargas Pesadas Limitada");
+    // Widths in both orders: a cut remembered for one width must not answer another.
+    for (double larguraMm : {20.0, 10.0, 20.0, 5.0, 35.0, 10.0}) {
+        SCOPED_TRACE(larguraMm);
+        const Unit w = mm(larguraMm);
+        const QString inicio = m.cut(font, text, w);
+        ASSERT_TRUE(text.startsWith(inicio));
+        ASSERT_LT(inicio.size(), text.size());
+        EXPECT_LE(m.width(font, inicio), w);
+        EXPECT_GT(m.width(font, text.left(inicio.size() + 1)), w);
+    }
+}
+
 // The trip's bonus: a second pipeline that follows the main one, printed by a
 // sub-report in the footer of the main report's group.
 struct SubReportFixture : Fixture {

@@ -43,6 +43,8 @@ const Rewrite kRewrites[] = {
      "SELECT ORA_SUB1\nFROM (\n  SELECT 1 AS ORA_SUB1\n) ora_sub2"},
     {"NameReservedByPostgreSQL", "SELECT T.LIMIT, T.ANALYSE FROM KORVA.X T", "SELECT T.\"limit\", T.\"analyse\"\nFROM KORVA.X T"},
     {"QuotedNamesStayExactly", "SELECT X.\"CNPJ\" \"CNPJ\" FROM KORVA.X X", "SELECT X.\"CNPJ\" AS \"CNPJ\"\nFROM KORVA.X X"},
+    {"ListBoundAsOneArray", "SELECT A FROM KORVA.X WHERE ID = ANY(:ids) AND B > 0",
+     "SELECT A\nFROM KORVA.X\nWHERE ID = ANY ($1)\n  AND B > 0"},
     {"PrintedSortSuffixComment",
      "select * from korva.x where A = 1 order by \"Nome\" ASC /* ORDER ASC */",
      "SELECT *\nFROM korva.x\nWHERE A = 1\nORDER BY \"Nome\""},
@@ -238,6 +240,9 @@ const Refusal kRefusals[] = {
     {"FormatOutsideTheCommonSet", "SELECT TO_CHAR(SYSDATE, 'Month') FROM DUAL", "'Month'", 1, 25},
     {"GroupByNumber", "SELECT 1 FROM KORVA.A A GROUP BY 1", "GROUP BY", 1, 34},
     {"WithClause", "WITH X AS (SELECT 1 FROM DUAL) SELECT * FROM X", "WITH", 1, 1},
+    // ANY takes one bound array, nothing else.
+    {"AnyOverAList", "SELECT 1 FROM KORVA.A A WHERE A.ID = ANY (1, 2)", "ANY", 1, 38},
+    {"AnyWithAnotherComparison", "SELECT 1 FROM KORVA.A A WHERE A.ID > ANY (:ids)", "ANY", 1, 38},
     {"TrailingText", "SELECT 1 FROM DUAL garbage more", "fim do comando", 1, 28},
     {"TooDeeplyNested", nullptr, "aninhado demais", 1, 0},
 };

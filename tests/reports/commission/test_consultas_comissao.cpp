@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "reports/commission/ConsultasComissao.h"
+#include "reports/commission/GratificacaoViagens.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
@@ -609,6 +610,56 @@ TEST_F(ConsultasComissao, BonusOfTheCurrentTripFollowsEveryMoveOfTheAnalyticQuer
     EXPECT_TRUE(gratificacao.isActive());
     EXPECT_TRUE(gratificacao.isEmpty());
     EXPECT_EQ(gratificacao.param(QStringLiteral("ID_CTE_VIAGEM")).asFloat(), 0.0);
+}
+
+// The report reads the bonus of all its trips with one statement: for every line, the
+// lines kept for its trip are those the one-trip statement gives.
+TEST_F(ConsultasComissao, BonusOfAllTripsReadAtOnceEqualsTheOneTripStatementOnEveryLine)
+{
+    db::Query umaViagem(QStringLiteral("Data_Base"));
+    umaViagem.setSql(comissao::textoGratificacao());
+    db::Query todas(QStringLiteral("Data_Base"));
+    todas.setSql(comissao::textoGratificacaoViagens());
+    comissao::GratificacaoViagens gratificacoes(todas);
+
+    // All of March, and May's lines whose trips have no bonus; a report without lines.
+    const std::vector<std::pair<const char*, std::function<void(FiltrosComissao&)>>> casos = {
+        {"March", [](FiltrosComissao&) {}},
+        {"May", [](FiltrosComissao& f) { f.dataInicio = QDate(2024, 5, 1); f.dataFim = QDate(2024, 5, 31); }},
+        {"no line", [](FiltrosComissao& f) { f.motorista = 104; }},
+    };
+    for (const auto& [caso, ajusta] : casos) {
+        SCOPED_TRACE(caso);
+        FiltrosComissao f = marco();
+        ajusta(f);
+        db::Query relatorio(QStringLiteral("Data_Base"));
+        relatorio.setSql(comissao::textoRelatorioFaturamento());
+        comissao::vinculaFiltros(relatorio, f);
+        relatorio.open();
+        gratificacoes.carrega(relatorio);
+        EXPECT_FALSE(todas.isActive()); // read, then closed
+        EXPECT_EQ(gratificacoes.campos().join(',').toUpper().split(','), QStringList({"PERCENTUAL_CONSUMO", "PERCENTUAL_GRATIFICACAO_MEDIA",
+                                                      "FATURAMENTO_LIQUIDO", "GRATIFICACAO", "ID_CTE_VIAGEM"}));
+        int comGratificacao = 0;
+        for (relatorio.first(); !relatorio.eof(); relatorio.next()) {
+            comissao::vinculaViagem(umaViagem, relatorio);
+            umaViagem.open();
+            std::vector<QVariantList> esperadas;
+            for (umaViagem.first(); !umaViagem.eof(); umaViagem.next()) {
+                QVariantList linha;
+                for (int i = 0; i < umaViagem.fieldCount(); ++i) linha << umaViagem.field(i).asVariant();
+                esperadas.push_back(linha);
+            }
+            const db::Field* viagem = relatorio.findField(QStringLiteral("ID_CTE_VIAGEM"));
+            EXPECT_EQ(gratificacoes.linhas(viagem->isNull() ? 0.0 : viagem->asFloat()), esperadas)
+                << relatorio.fieldByName(QStringLiteral("ID_CTE")).rawText().toStdString();
+            comGratificacao += esperadas.empty() ? 0 : 1;
+        }
+        if (std::string(caso) == "March") {
+            EXPECT_EQ(comGratificacao, 9); // the lines of trips 40, 41, 10, 60, 70, 71 and 91
+        }
+        EXPECT_TRUE(gratificacoes.linhas(12345).empty());
+    }
 }
 
 } // namespace

@@ -69,6 +69,13 @@ int contagem(const QString& texto, const QString& trecho) { return static_cast<i
 class Sessao : public testsupport::Session {
 public:
     using Session::Session;
+    // Installation settings for connections of the library's own.
+    void configuracoes(const QStringList& parametros)
+    {
+        database().setHandle(nullptr);
+        database().setParams(parametros);
+        database().setHandle(conn());
+    }
     void empresaAtual(int codigo) { exec("CALL korva.pkg_korva__set_empresa(" + std::to_string(codigo) + ")"); }
 };
 
@@ -252,13 +259,14 @@ TEST_F(LayoutsGerador, OneDriverPerPageStartsEveryDriverOnANewPageAndOnlyWithThe
 
 class LayoutsFixture : public ::testing::Test {
 protected:
-    LayoutsFixture() : sessao_(testsupport::database("comissao_schema", {"tests/reports/commission/fixtures/comissao.sql"})) {}
+    LayoutsFixture() : banco_(testsupport::database("comissao_schema", {"tests/reports/commission/fixtures/comissao.sql"})), sessao_(banco_) {}
 
     QStringList imprime(int modo, const FiltrosComissao& f, const QString& arquivo)
     {
         return paginasPdf(prepara(rel_, modo, f), arquivo);
     }
 
+    const testsupport::TestDb& banco_;
     Sessao sessao_;
     RelatorioComissao rel_{QStringLiteral("Data_Base")};
     const FiltrosComissao marco_ = periodo(QDate(2024, 3, 1), QDate(2024, 3, 31));
@@ -396,6 +404,39 @@ TEST_F(LayoutsFixture, EachRunReadsTheTripsBonusAfresh)
     EXPECT_EQ(linhaCom(paginas[0], QStringLiteral("2.000,00")), QStringLiteral("31,25 % 2,78 % 2.000,00 66,66"));
     // The driver's bonus total follows.
     EXPECT_EQ(linhaCom(paginas[0], QStringLiteral("66,66 "), true), QStringLiteral("66,66 1.000,000 990,000 200,00 0,00 12,00 24,00"));
+}
+
+// The overall bonus total runs on a second connection when the installation settings
+// allow one; inside a transaction of the report's connection, or when the second
+// connection fails, it runs on the report's connection. The summary prints the same.
+TEST_F(LayoutsFixture, TheBonusTotalRunsOnASecondConnectionOnlyWhenItSeesWhatTheReportSees)
+{
+    auto totalImpresso = [&](RelatorioComissao& rel) {
+        const QStringList paginas = paginasPdf(prepara(rel, Analitico, marco_), QStringLiteral("total.pdf"));
+        return linhaCom(paginas.value(paginas.size() - 1), QStringLiteral("TOTAL Gratificação:"), true).section(' ', 0, 2);
+    };
+    const QString servidor = QStringLiteral("SERVER NAME=") + QString::fromStdString(banco_.conninfo);
+    sessao_.configuracoes({servidor});
+    {
+        RelatorioComissao rel(QStringLiteral("Data_Base"));
+        EXPECT_EQ(totalImpresso(rel), QStringLiteral("TOTAL Gratificação: 780,55"));
+        EXPECT_TRUE(rel.totalEmParalelo());
+        // A change the report's session has not committed: another session would not see it.
+        sessao_.exec("BEGIN");
+        const std::unique_ptr<Sessao, void (*)(Sessao*)> desfaz(&sessao_, [](Sessao* s) { s->exec("ROLLBACK"); });
+        sessao_.exec("UPDATE korva_fis.cte_viagem SET valor_gratificacao_media = 66.66 WHERE id_cte_viagem = 91");
+        EXPECT_EQ(totalImpresso(rel), QStringLiteral("TOTAL Gratificação: 791,66"));
+        EXPECT_FALSE(rel.totalEmParalelo());
+    }
+    // Settings naming a database that does not exist: the total is read on the report's
+    // connection.
+    sessao_.configuracoes({QStringLiteral("SERVER NAME=dbname=nao_existe_18b")});
+    {
+        RelatorioComissao rel(QStringLiteral("Data_Base"));
+        EXPECT_EQ(totalImpresso(rel), QStringLiteral("TOTAL Gratificação: 780,55"));
+        EXPECT_FALSE(rel.totalEmParalelo());
+    }
+    sessao_.configuracoes({});
 }
 
 TEST_F(LayoutsFixture, HeadersDescribeEveryFilter)
