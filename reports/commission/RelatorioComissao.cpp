@@ -93,6 +93,13 @@ void RelatorioComissao::preparaAnalitico(const FiltrosComissao& filtros, bool mo
     Qry_TotalGratificacao->open();
 }
 
+void RelatorioComissao::fecha()
+{
+    for (db::Query* q : {QryRelatorioFaturamento.get(), qryRelatorioSintetico.get(), Q_Gratificacao.get(),
+                         Qry_TotalGratificacao.get()})
+        q->close();
+}
+
 void RelatorioComissao::iniciaRelatorio(report::Report& r, const QString& logo, const QString& documentoBase)
 {
     // The logo of the session's company, fetched once while this report lives.

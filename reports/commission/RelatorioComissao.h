@@ -59,6 +59,9 @@ public:
     // bonus total opened with the same filters.
     void preparaAnalitico(const FiltrosComissao& filtros, bool motoristaPorPagina);
 
+    // Closes the four statements.
+    void fecha();
+
     // Report events.
     void ppRelatorioBeforePrint();
     void ppRelarorioSinteticoBeforePrint();

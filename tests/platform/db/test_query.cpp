@@ -1,10 +1,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/StatementWait.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -199,6 +203,77 @@ TEST_F(QueryTest, TerminatedConnectionRaisesAndTheProcessGoesOn)
                     || e.message().contains(QStringLiteral("closed"), Qt::CaseInsensitive))
             << e.message().toStdString();
     }
+}
+
+// Waits for the answer as a window does (the socket, not a blocking read) and presses
+// "Cancelar" after a while; counts the statements it waited for.
+class CancellingWaiter : public db::StatementWaiter {
+public:
+    explicit CancellingWaiter(int cancelAfterMs) : cancelAfterMs_(cancelAfterMs) {}
+    bool waitForAnswer(PGconn* conn) override
+    {
+        ++waits;
+        const auto start = std::chrono::steady_clock::now();
+        bool cancelled = false;
+        while (PQconsumeInput(conn) && PQisBusy(conn)) {
+            pollfd fd{PQsocket(conn), POLLIN, 0};
+            poll(&fd, 1, 20);
+            if (!cancelled && cancelAfterMs_ >= 0
+                && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(cancelAfterMs_)) {
+                EXPECT_TRUE(db::cancelRunning(conn));
+                cancelled = true;
+            }
+        }
+        return cancelled;
+    }
+    int waits = 0;
+
+private:
+    int cancelAfterMs_;
+};
+
+// Whether a statement containing `text` runs on the server, seen from another session.
+bool runsOnServer(const std::string& text)
+{
+    PGconn* other = testsupport::connect(testsupport::database("comissao_schema"));
+    const std::string sql = "select count(*) from pg_stat_activity where state = 'active' and query like '%"
+                            + text + "%' and pid <> pg_backend_pid()";
+    PGresult* r = PQexec(other, sql.c_str());
+    const bool runs = PQresultStatus(r) == PGRES_TUPLES_OK && std::string(PQgetvalue(r, 0, 0)) != "0";
+    PQclear(r);
+    PQfinish(other);
+    return runs;
+}
+
+TEST_F(QueryTest, CancelledStatementStopsOnTheServerAndTheConnectionGoesOn)
+{
+    Query q(*database_);
+    {
+        // Answers arrive through the waiter, rows and errors alike.
+        CancellingWaiter patient(-1);
+        const db::ScopedStatementWaiter installed(&patient);
+        q.setSql(QStringLiteral("select generate_series(1, 3) as n"));
+        q.open();
+        EXPECT_EQ(q.recordCount(), 3);
+        q.setSql(QStringLiteral("select 1/0"));
+        EXPECT_THROW(q.open(), DbError);
+        EXPECT_EQ(patient.waits, 2);
+    }
+    CancellingWaiter impatient(200);
+    const db::ScopedStatementWaiter installed(&impatient);
+    q.setSql(QStringLiteral("select pg_sleep(30), 'slow statement 7731' as marker"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(q.open(), db::Cancelled);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_FALSE(q.isActive());
+    EXPECT_FALSE(runsOnServer("slow statement 7731"));
+    // The same connection, not a new one, runs the next statement.
+    EXPECT_EQ(PQstatus(conn_), CONNECTION_OK);
+    q.setSql(QStringLiteral("select 42 as n"));
+    impatient = CancellingWaiter(-1);
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 42);
 }
 
 TEST_F(QueryTest, AdoptedHandleIsNeverClosed)
