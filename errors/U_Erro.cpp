@@ -117,63 +117,63 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 479, 208);
-    Image1->setPixmap(fundo(Image1->size()));
+    imagemFundo = new QLabel(this);
+    imagemFundo->setObjectName(QStringLiteral("Image1"));
+    imagemFundo->setGeometry(0, 0, 479, 208);
+    imagemFundo->setPixmap(fundo(imagemFundo->size()));
 
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(164, 14, 53, 57);
-    Image2->setAlignment(Qt::AlignCenter);
-    Image2->setAttribute(Qt::WA_TranslucentBackground);
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+    icone = new QLabel(this);
+    icone->setObjectName(QStringLiteral("Image2"));
+    icone->setGeometry(164, 14, 53, 57);
+    icone->setAlignment(Qt::AlignCenter);
+    icone->setAttribute(Qt::WA_TranslucentBackground);
+    icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(159, 71, 305, 90);
-    Memo1->setReadOnly(true);
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setFocusPolicy(Qt::StrongFocus);
-    QPalette memo = Memo1->palette();
+    textoMensagem = new QPlainTextEdit(this);
+    textoMensagem->setObjectName(QStringLiteral("Memo1"));
+    textoMensagem->setGeometry(159, 71, 305, 90);
+    textoMensagem->setReadOnly(true);
+    textoMensagem->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    textoMensagem->setFrameShape(QFrame::NoFrame);
+    textoMensagem->setFocusPolicy(Qt::StrongFocus);
+    QPalette memo = textoMensagem->palette();
     memo.setColor(QPalette::Text, kNavy);
     memo.setColor(QPalette::Base, Qt::white);
-    Memo1->setPalette(memo);
-    Memo1->setPlainText(QString()); // one empty line
+    textoMensagem->setPalette(memo);
+    textoMensagem->setPlainText(QString()); // one empty line
 
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(270, 169, 100, 25);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    QFont bold = SpeedButton1->font();
+    botaoOk = new QToolButton(this);
+    botaoOk->setObjectName(QStringLiteral("SpeedButton1"));
+    botaoOk->setGeometry(270, 169, 100, 25);
+    botaoOk->setAutoRaise(true);
+    botaoOk->setCursor(Qt::PointingHandCursor);
+    botaoOk->setFocusPolicy(Qt::NoFocus);
+    QFont bold = botaoOk->font();
     bold.setBold(true);
-    SpeedButton1->setFont(bold);
-    QPalette button = SpeedButton1->palette();
+    botaoOk->setFont(bold);
+    QPalette button = botaoOk->palette();
     button.setColor(QPalette::ButtonText, kNavy);
-    SpeedButton1->setPalette(button);
-    ui::connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
+    botaoOk->setPalette(button);
+    ui::connect(botaoOk, &QToolButton::clicked, this, [this] { SpeedButton1Click(botaoOk); });
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
-    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QString());
-    Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    menuMensagem = new QMenu(this);
+    menuMensagem->setObjectName(QStringLiteral("PopupMenu1"));
+    itemCopiarInformacoes = menuMensagem->addAction(QString());
+    itemCopiarInformacoes->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    itemFechar = menuMensagem->addAction(QString());
+    itemFechar->setObjectName(QStringLiteral("Fechar1"));
+    itemFechar->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     // The menu belongs to the message, which has the focus: Enter there closes the window.
-    Fechar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Memo1->addAction(Fechar1);
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ui::connect(Memo1, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(pos)); });
-    ui::connect(Copiarinformaestcnicas1, &QAction::triggered, this,
-                [this] { Copiarinformaestcnicas1Click(Copiarinformaestcnicas1); });
-    ui::connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(Fechar1); });
+    itemFechar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    textoMensagem->addAction(itemFechar);
+    textoMensagem->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui::connect(textoMensagem, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& pos) { menuMensagem->popup(textoMensagem->viewport()->mapToGlobal(pos)); });
+    ui::connect(itemCopiarInformacoes, &QAction::triggered, this,
+                [this] { Copiarinformaestcnicas1Click(itemCopiarInformacoes); });
+    ui::connect(itemFechar, &QAction::triggered, this, [this] { SpeedButton1Click(itemFechar); });
 
-    setFocusProxy(Memo1);
+    setFocusProxy(textoMensagem);
     retranslateUi();
 }
 
@@ -182,9 +182,9 @@ TF_Erro::~TF_Erro() = default;
 void TF_Erro::retranslateUi()
 {
     setWindowTitle(tr("Mensagem"));
-    SpeedButton1->setText(tr("&OK"));
-    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
-    Fechar1->setText(tr("Fechar"));
+    botaoOk->setText(tr("&OK"));
+    itemCopiarInformacoes->setText(tr("Copiar informações técnicas"));
+    itemFechar->setText(tr("Fechar"));
 }
 
 void TF_Erro::changeEvent(QEvent* event)
@@ -212,14 +212,14 @@ void TF_Erro::Translate(QObject*, const std::exception& error)
         q->open();
         mensagem = q->fieldByName(QStringLiteral("mensagem")).asString();
     }
-    Memo1->setPlainText(linhasDoMemo(erros::removeSegredos(mensagem, segredos)));
-    Memo1->moveCursor(QTextCursor::Start);
+    textoMensagem->setPlainText(linhasDoMemo(erros::removeSegredos(mensagem, segredos)));
+    textoMensagem->moveCursor(QTextCursor::Start);
 
     centraNaTela();
     show();
     raise();
     activateWindow(); // the message takes the keys (Enter closes) at once
-    Memo1->setFocus();
+    textoMensagem->setFocus();
     exec();
 }
 
@@ -237,7 +237,7 @@ void TF_Erro::SpeedButton1Click(QObject*) { done(QDialog::Accepted); }
 
 void TF_Erro::Copiarinformaestcnicas1Click(QObject*)
 {
-    QGuiApplication::clipboard()->setText(erros::textoInformacoesTecnicas(Memo1->toPlainText(), sMensagemTecnica));
+    QGuiApplication::clipboard()->setText(erros::textoInformacoesTecnicas(textoMensagem->toPlainText(), sMensagemTecnica));
 }
 
 void TF_Erro::setMostraInconsistencias(std::function<void()> mostra) { mostraInconsistencias_ = std::move(mostra); }

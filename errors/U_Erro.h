@@ -24,13 +24,14 @@ public:
     explicit TF_Erro(QWidget* parent = nullptr);
     ~TF_Erro() override;
 
-    QLabel* Image1;          // background picture
-    QLabel* Image2;          // icon
-    QPlainTextEdit* Memo1;   // the message; the only control that takes the focus
-    QToolButton* SpeedButton1;
-    QMenu* PopupMenu1;       // the message's pop-up menu
-    QAction* Copiarinformaestcnicas1;
-    QAction* Fechar1;        // shortcut Enter
+    // Each control's objectName() is the ERP's name, given after it.
+    QLabel* imagemFundo;                   // Image1: background picture
+    QLabel* icone;                         // Image2
+    QPlainTextEdit* textoMensagem;         // Memo1: the only control that takes the focus
+    QToolButton* botaoOk;                  // SpeedButton1
+    QMenu* menuMensagem;                   // PopupMenu1: the message's pop-up menu
+    QAction* itemCopiarInformacoes;        // Copiarinformaestcnicas1
+    QAction* itemFechar;                   // Fechar1: shortcut Enter
 
     // The raw message of the last error shown by the translation path, passwords
     // removed; empty until the first one.

@@ -79,12 +79,12 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::PageWidth);
     layout->addWidget(ppViewer1, 1);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(15);
-    auto* statusLayout = new QHBoxLayout(Panel1);
+    statusPanel = new QFrame(this);
+    statusPanel->setObjectName(QStringLiteral("Panel1"));
+    statusPanel->setFixedHeight(15);
+    auto* statusLayout = new QHBoxLayout(statusPanel);
     statusLayout->setContentsMargins(2, 0, 2, 0);
-    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status = new QLabel(QStringLiteral("..."), statusPanel);
     L_Status->setObjectName(QStringLiteral("L_Status"));
     QFont bold = L_Status->font();
     bold.setBold(true);
@@ -93,7 +93,7 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     black.setColor(QPalette::WindowText, Qt::black);
     L_Status->setPalette(black);
     statusLayout->addWidget(L_Status);
-    layout->addWidget(Panel1);
+    layout->addWidget(statusPanel);
 
     buildMenu();
 
@@ -112,21 +112,21 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
             throw;
         }
     });
-    ui::connect(NumEdit1, &TNumEdit::OnEnter, this, [this] { NumEdit1Enter(NumEdit1); });
-    ui::connect(NumEdit1, &TNumEdit::OnExit, this, [this] { NumEdit1Exit(NumEdit1); });
-    ui::connect(NumEdit1, &TNumEdit::OnKeyDown, this,
-                [this](int key, Qt::KeyboardModifiers shift) { NumEdit1KeyDown(NumEdit1, key, shift); });
-    ui::connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
-                [this] { AdrockComboBox1Change(AdrockComboBox1); });
-    ui::connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
-    ui::connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
-    ui::connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(SpeedButton5); });
-    ui::connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(SpeedButton6); });
+    ui::connect(pageNumberEdit, &TNumEdit::OnEnter, this, [this] { NumEdit1Enter(pageNumberEdit); });
+    ui::connect(pageNumberEdit, &TNumEdit::OnExit, this, [this] { NumEdit1Exit(pageNumberEdit); });
+    ui::connect(pageNumberEdit, &TNumEdit::OnKeyDown, this,
+                [this](int key, Qt::KeyboardModifiers shift) { NumEdit1KeyDown(pageNumberEdit, key, shift); });
+    ui::connect(zoomChooser, &QComboBox::currentIndexChanged, this,
+                [this] { AdrockComboBox1Change(zoomChooser); });
+    ui::connect(firstPageButton, &QToolButton::clicked, this, [this] { SpeedButton3Click(firstPageButton); });
+    ui::connect(previousPageButton, &QToolButton::clicked, this, [this] { SpeedButton4Click(previousPageButton); });
+    ui::connect(nextPageButton, &QToolButton::clicked, this, [this] { SpeedButton5Click(nextPageButton); });
+    ui::connect(lastPageButton, &QToolButton::clicked, this, [this] { SpeedButton6Click(lastPageButton); });
     ui::connect(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
     ui::connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
-    ui::connect(Imprime1, &QAction::triggered, this, [this] { Imprime1Click(Imprime1); });
-    ui::connect(Irparapgina1, &QAction::triggered, this, [this] { Irparapgina1Click(Irparapgina1); });
-    ui::connect(Zoom1, &QAction::triggered, this, [this] { Zoom1Click(Zoom1); });
+    ui::connect(printItem, &QAction::triggered, this, [this] { Imprime1Click(printItem); });
+    ui::connect(goToPageItem, &QAction::triggered, this, [this] { Irparapgina1Click(goToPageItem); });
+    ui::connect(zoomItem, &QAction::triggered, this, [this] { Zoom1Click(zoomItem); });
     ui::connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 }
 
@@ -151,87 +151,87 @@ void TF_Preview::buildToolBar()
     B_Imprime->setIcon(ui::printIcon());
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton7"));
 
-    Panel4 = new QFrame(ToolBar1);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedSize(543, 50);
-    ToolBar1->addWidget(Panel4);
+    navigationStrip = new QFrame(ToolBar1);
+    navigationStrip->setObjectName(QStringLiteral("Panel4"));
+    navigationStrip->setFixedSize(543, 50);
+    ToolBar1->addWidget(navigationStrip);
 
-    Panel2 = loweredPanel(QStringLiteral("Panel2"), Panel4, QSize(155, 49));
-    Panel2->move(0, 0);
-    Label2 = groupTitle(QStringLiteral("Label2"), Panel2);
-    Label2->setText(QStringLiteral("Paginação"));
-    SpeedButton3 = speedButton(QStringLiteral("SpeedButton3"), Panel2, 7, QStyle::SP_MediaSkipBackward);
-    SpeedButton3->setToolTip(QStringLiteral("Primeira página"));
-    SpeedButton4 = speedButton(QStringLiteral("SpeedButton4"), Panel2, 34, QStyle::SP_MediaSeekBackward);
-    SpeedButton4->setToolTip(QStringLiteral("Página anterior"));
+    pagePanel = loweredPanel(QStringLiteral("Panel2"), navigationStrip, QSize(155, 49));
+    pagePanel->move(0, 0);
+    pageTitle = groupTitle(QStringLiteral("Label2"), pagePanel);
+    pageTitle->setText(QStringLiteral("Paginação"));
+    firstPageButton = speedButton(QStringLiteral("SpeedButton3"), pagePanel, 7, QStyle::SP_MediaSkipBackward);
+    firstPageButton->setToolTip(QStringLiteral("Primeira página"));
+    previousPageButton = speedButton(QStringLiteral("SpeedButton4"), pagePanel, 34, QStyle::SP_MediaSeekBackward);
+    previousPageButton->setToolTip(QStringLiteral("Página anterior"));
     // The page-number field is the window's first control in tab order: it takes the
     // focus when the window opens, which generates the report.
-    NumEdit1 = new TNumEdit(Panel2);
-    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setGeometry(61, 20, 34, 25);
-    NumEdit1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    NumEdit1->setDecimals(0);
-    NumEdit1->setShowSeparator(true);
-    NumEdit1->setValue(1);
-    QFont pageFont = NumEdit1->font();
+    pageNumberEdit = new TNumEdit(pagePanel);
+    pageNumberEdit->setObjectName(QStringLiteral("NumEdit1"));
+    pageNumberEdit->setGeometry(61, 20, 34, 25);
+    pageNumberEdit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    pageNumberEdit->setDecimals(0);
+    pageNumberEdit->setShowSeparator(true);
+    pageNumberEdit->setValue(1);
+    QFont pageFont = pageNumberEdit->font();
     pageFont.setBold(true);
     pageFont.setPixelSize(13);
-    NumEdit1->setFont(pageFont);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    NumEdit1->installEventFilter(this);
-    SpeedButton5 = speedButton(QStringLiteral("SpeedButton5"), Panel2, 98, QStyle::SP_MediaSeekForward);
-    SpeedButton5->setToolTip(QStringLiteral("Próxima página"));
-    SpeedButton6 = speedButton(QStringLiteral("SpeedButton6"), Panel2, 125, QStyle::SP_MediaSkipForward);
-    SpeedButton6->setToolTip(QStringLiteral("Última página"));
+    pageNumberEdit->setFont(pageFont);
+    pageNumberEdit->setToolTip(QStringLiteral("Ir para a página ..."));
+    pageNumberEdit->installEventFilter(this);
+    nextPageButton = speedButton(QStringLiteral("SpeedButton5"), pagePanel, 98, QStyle::SP_MediaSeekForward);
+    nextPageButton->setToolTip(QStringLiteral("Próxima página"));
+    lastPageButton = speedButton(QStringLiteral("SpeedButton6"), pagePanel, 125, QStyle::SP_MediaSkipForward);
+    lastPageButton->setToolTip(QStringLiteral("Última página"));
 
-    AdrockComboBox1 = new QComboBox;
-    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setEditable(false);
-    AdrockComboBox1->addItems(preview::zoomItems());
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    zoomChooser = new QComboBox;
+    zoomChooser->setObjectName(QStringLiteral("AdrockComboBox1"));
+    zoomChooser->setEditable(false);
+    zoomChooser->addItems(preview::zoomItems());
+    zoomChooser->setToolTip(QStringLiteral("Zoom"));
     // At least 124 wide, and as wide as the longest entry needs in this font.
-    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const int zoomWidth = std::max(124, AdrockComboBox1->sizeHint().width());
-    Panel3 = loweredPanel(QStringLiteral("Panel3"), Panel4, QSize(zoomWidth + 14, 49));
-    Panel3->move(Panel2->width() + 2, 0);
-    Label3 = groupTitle(QStringLiteral("Label3"), Panel3);
-    Label3->setText(QStringLiteral("Zoom"));
-    AdrockComboBox1->setParent(Panel3);
-    AdrockComboBox1->setGeometry(7, 20, zoomWidth, 25);
-    Panel4->setFixedWidth(543 + zoomWidth - 124);
+    zoomChooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int zoomWidth = std::max(124, zoomChooser->sizeHint().width());
+    zoomPanel = loweredPanel(QStringLiteral("Panel3"), navigationStrip, QSize(zoomWidth + 14, 49));
+    zoomPanel->move(pagePanel->width() + 2, 0);
+    zoomTitle = groupTitle(QStringLiteral("Label3"), zoomPanel);
+    zoomTitle->setText(QStringLiteral("Zoom"));
+    zoomChooser->setParent(zoomPanel);
+    zoomChooser->setGeometry(7, 20, zoomWidth, 25);
+    navigationStrip->setFixedWidth(543 + zoomWidth - 124);
 }
 
 void TF_Preview::buildMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
     auto item = [this](const QString& name, const QString& caption, const QKeySequence& shortcut) {
-        QAction* a = PopupMenu1->addAction(caption);
+        QAction* a = contextMenu->addAction(caption);
         a->setObjectName(name);
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a); // the window's menu: its shortcuts work anywhere in the window
         return a;
     };
-    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Irparapgina1 =
+    printItem = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    contextMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    goToPageItem =
         item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
-    Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    zoomItem = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    contextMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
     Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
     setContextMenuPolicy(Qt::CustomContextMenu);
     ui::connect(this, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+                [this](const QPoint& pos) { contextMenu->popup(mapToGlobal(pos)); });
 }
 
 bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
 {
     // The menu's shortcuts come before the page field's own use of the keys (Ctrl+Z
     // would otherwise be the field's undo).
-    if (watched == NumEdit1 && event->type() == QEvent::ShortcutOverride) {
+    if (watched == pageNumberEdit && event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (const QAction* a : PopupMenu1->actions())
+        for (const QAction* a : contextMenu->actions())
             if (!a->isSeparator() && a->shortcut() == pressed) return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -258,10 +258,10 @@ void TF_Preview::FormShow(QObject*)
     Executed = false;
     {
         // The viewer starts at page width from its own settings.
-        const QSignalBlocker quiet(AdrockComboBox1);
-        AdrockComboBox1->setCurrentIndex(0);
+        const QSignalBlocker quiet(zoomChooser);
+        zoomChooser->setCurrentIndex(0);
     }
-    NumEdit1->setFocus(Qt::OtherFocusReason);
+    pageNumberEdit->setFocus(Qt::OtherFocusReason);
     // Laid out once the window is up: it paints (empty) at once, page 1 follows as soon
     // as it is laid out and the rest while the user reads.
     QTimer::singleShot(0, this, ui::guarded([this] { Generate(); }));
@@ -272,7 +272,7 @@ void TF_Preview::Generate()
     if (!isVisible()) return;
     ppViewer1->printToDevices();
     // The page field, entered as the window opened, now shows 1: typing replaces it.
-    if (focusWidget() == NumEdit1) NumEdit1->selectAll();
+    if (focusWidget() == pageNumberEdit) pageNumberEdit->selectAll();
 }
 
 void TF_Preview::ppViewer1LayoutEnded(QObject*)
@@ -281,7 +281,7 @@ void TF_Preview::ppViewer1LayoutEnded(QObject*)
     ppViewer1->rethrowLayoutError();
 }
 
-void TF_Preview::ppViewer1PageChange(QObject*) { NumEdit1->setValue(ppViewer1->absolutePageNo()); }
+void TF_Preview::ppViewer1PageChange(QObject*) { pageNumberEdit->setValue(ppViewer1->absolutePageNo()); }
 
 void TF_Preview::ppViewer1StatusChange(QObject*) { L_Status->setText(ppViewer1->statusText()); }
 
@@ -289,10 +289,10 @@ void TF_Preview::NumEdit1Enter(QObject*) {}
 
 void TF_Preview::NumEdit1Exit(QObject*)
 {
-    ppViewer1->gotoPage(preview::pageNumberOf(NumEdit1->Value(), display::FormatSettings::current().decimalSeparator));
+    ppViewer1->gotoPage(preview::pageNumberOf(pageNumberEdit->Value(), display::FormatSettings::current().decimalSeparator));
     // A number beyond the pages shows the last (or first) page; the field shows the
     // page shown, also when that page was already in view.
-    if (NumEdit1->Value() != ppViewer1->absolutePageNo()) ppViewer1PageChange(ppViewer1);
+    if (pageNumberEdit->Value() != ppViewer1->absolutePageNo()) ppViewer1PageChange(ppViewer1);
 }
 
 void TF_Preview::NumEdit1KeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift)
@@ -316,14 +316,14 @@ void TF_Preview::NumEdit1KeyDown(QObject* sender, int key, Qt::KeyboardModifiers
 
 void TF_Preview::AdrockComboBox1Change(QObject*)
 {
-    if (const auto zoom = preview::zoomForItem(AdrockComboBox1->currentText())) {
+    if (const auto zoom = preview::zoomForItem(zoomChooser->currentText())) {
         switch (zoom->kind) {
         case preview::Zoom::Kind::PageWidth: ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::PageWidth); break;
         case preview::Zoom::Kind::WholePage: ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::WholePage); break;
         case preview::Zoom::Kind::Percentage: ppViewer1->setZoomPercentage(zoom->percent); break;
         }
     }
-    NumEdit1->setFocus(Qt::OtherFocusReason);
+    pageNumberEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Preview::SpeedButton3Click(QObject*) { ppViewer1->firstPage(); }
@@ -334,5 +334,5 @@ void TF_Preview::B_ImprimeClick(QObject*) { ppViewer1->print(); }
 void TF_Preview::B_SairClick(QObject*) { close(); }
 void TF_Preview::Imprime1Click(QObject*) { B_Imprime->click(); }
 void TF_Preview::Sair1Click(QObject*) { B_Sair->click(); }
-void TF_Preview::Irparapgina1Click(QObject*) { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
-void TF_Preview::Zoom1Click(QObject*) { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }
+void TF_Preview::Irparapgina1Click(QObject*) { pageNumberEdit->setFocus(Qt::ShortcutFocusReason); }
+void TF_Preview::Zoom1Click(QObject*) { zoomChooser->setFocus(Qt::ShortcutFocusReason); }

@@ -35,26 +35,27 @@ public:
     void Execute(report::Report* report);
 
     report::ReportViewer* ppViewer1;
-    QFrame* Panel1;
+    // Controls named for what they are; objectName() keeps the ERP's name (after //).
+    QFrame* statusPanel;              // Panel1
     QLabel* L_Status;
     QToolBar* ToolBar1;
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
-    QFrame* Panel4;
-    QFrame* Panel2;
-    QLabel* Label2;
-    QToolButton* SpeedButton3;
-    QToolButton* SpeedButton4;
-    TNumEdit* NumEdit1;
-    QToolButton* SpeedButton5;
-    QToolButton* SpeedButton6;
-    QFrame* Panel3;
-    QLabel* Label3;
-    QComboBox* AdrockComboBox1;
-    QMenu* PopupMenu1;
-    QAction* Imprime1;
-    QAction* Irparapgina1;
-    QAction* Zoom1;
+    QFrame* navigationStrip;          // Panel4
+    QFrame* pagePanel;                // Panel2
+    QLabel* pageTitle;                // Label2
+    QToolButton* firstPageButton;     // SpeedButton3
+    QToolButton* previousPageButton;  // SpeedButton4
+    TNumEdit* pageNumberEdit;         // NumEdit1
+    QToolButton* nextPageButton;      // SpeedButton5
+    QToolButton* lastPageButton;      // SpeedButton6
+    QFrame* zoomPanel;                // Panel3
+    QLabel* zoomTitle;                // Label3
+    QComboBox* zoomChooser;           // AdrockComboBox1
+    QMenu* contextMenu;               // PopupMenu1
+    QAction* printItem;               // Imprime1
+    QAction* goToPageItem;            // Irparapgina1
+    QAction* zoomItem;                // Zoom1
     QAction* Sair1;
 
     // True once the whole report was laid out into the viewer since the window was shown.

@@ -51,17 +51,17 @@ void OrdenarPorTitulo(ui::DbGrid* grid, int column)
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : lookup::LookupWindow(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    Label1 = new QLabel(Panel1);
+    Label1 = new QLabel(searchPanel);
     Label1->setObjectName(QStringLiteral("Label1"));
-    RadioButton1 = new QRadioButton(Panel1);
+    RadioButton1 = new QRadioButton(searchPanel);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(Panel1);
+    RadioButton2 = new QRadioButton(searchPanel);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3 = new QRadioButton(Panel1);
+    RadioButton3 = new QRadioButton(searchPanel);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     RadioButton1->setChecked(true);
     Word_Search->setText(QStringLiteral("%"));
-    B_Pesquisa = new QPushButton(Panel1);
+    B_Pesquisa = new QPushButton(searchPanel);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     B_Pesquisa->setAutoDefault(false);
@@ -73,23 +73,23 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : lookup::LookupWindow(par
     panelLayout()->addWidget(B_Pesquisa, 1, 3);
     ui::connect(B_Pesquisa, &QPushButton::clicked, this, [this] { B_PesquisaClick(B_Pesquisa); });
 
-    // PopupMenu1 acts in the grid only, PopupMenu2 on the search panel only.
+    // gridMenu acts in the grid only, searchPanelMenu on the search panel only.
     for (QAction* a : {Pesquisar1, OK1, Cancela1}) {
         a->setShortcutContext(Qt::WidgetShortcut);
         DBGrid1->addAction(a);
     }
-    Pesquisar2 = addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), {QKeySequence(Qt::Key_Return),
+    Pesquisar2 = addMenuItem(searchPanelMenu, QStringLiteral("Pesquisar2"), {QKeySequence(Qt::Key_Return),
                                                                          QKeySequence(Qt::Key_Enter)});
     Pesquisar2->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Panel1->addAction(Pesquisar2);
+    searchPanel->addAction(Pesquisar2);
     ui::connect(Pesquisar2, &QAction::triggered, this, [this] {
         search(Pesquisar2);
         DBGrid1->setFocus();
     });
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    searchPanel->setContextMenuPolicy(Qt::CustomContextMenu);
     Word_Search->setContextMenuPolicy(Qt::NoContextMenu); // the panel's menu
-    ui::connect(Panel1, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { PopupMenu2->popup(Panel1->mapToGlobal(pos)); });
+    ui::connect(searchPanel, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& pos) { searchPanelMenu->popup(searchPanel->mapToGlobal(pos)); });
 
     ui::connect(DBGrid1, &ui::DbGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
 
@@ -117,7 +117,7 @@ void TF_PesquisaGlobal::prepareShow()
 {
     Pesquisar1->setEnabled(WordSearch);
     Word_Search->clear();
-    Panel1->setVisible(WordSearch);
+    searchPanel->setVisible(WordSearch);
     if (WordSearch) setPattern();
     db::Query& q = Query();
     q.close();

@@ -18,8 +18,8 @@ class DbGrid;
 // Open returns column ResultField of the confirmed row and keeps every column of it
 // for GetResults. A title click sorts by that column, ascending and descending in turn.
 //
-// Enter, Esc and F3 act only where their menus are: PopupMenu1 on the grid (Pesquisar1
-// F3, OK1 Enter, Cancela1 Esc), PopupMenu2 on the search panel (Pesquisar2 Enter: the
+// Enter, Esc and F3 act only where their menus are: gridMenu on the grid (Pesquisar1
+// F3, OK1 Enter, Cancela1 Esc), searchPanelMenu on the search panel (Pesquisar2 Enter: the
 // search, then the focus goes to the grid).
 class TF_PesquisaGlobal : public lookup::LookupWindow {
     Q_OBJECT

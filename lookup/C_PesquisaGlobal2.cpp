@@ -26,18 +26,18 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     bold.setBold(true);
     ComboBox2->setFont(bold);
 
-    B_Pesquisa = new QPushButton(Panel1);
+    B_Pesquisa = new QPushButton(searchPanel);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     B_Pesquisa->setAutoDefault(false);
     panelLayout()->addWidget(B_Pesquisa, 1, 2, Qt::AlignLeft);
     ui::connect(B_Pesquisa, &QPushButton::clicked, this, [this] { B_PesquisaClick(B_Pesquisa); });
 
-    // PopupMenu2 belongs to the whole search panel.
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // searchPanelMenu belongs to the whole search panel.
+    searchPanel->setContextMenuPolicy(Qt::CustomContextMenu);
     Word_Search->setContextMenuPolicy(Qt::NoContextMenu); // the panel's menu
-    ui::connect(Panel1, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { PopupMenu2->popup(Panel1->mapToGlobal(pos)); });
+    ui::connect(searchPanel, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& pos) { searchPanelMenu->popup(searchPanel->mapToGlobal(pos)); });
 
     resize(705, 440);
     retranslateUi();
@@ -54,7 +54,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     prepareStatement(SQL, QString());
     const bool words = Style == pgWordSearch;
     B_Pesquisa->setVisible(words);
-    Panel1->setVisible(words);
+    searchPanel->setVisible(words);
     Pesquisar1->setEnabled(words);
     if (words) fillChoosers(DefaultField, DefaultOperator);
     return runModal(ResultField - 1);
@@ -63,7 +63,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
 void TF_PesquisaGlobal2::FormShow(QObject*)
 {
     // The search field takes the focus where its panel shows; its text is not selected.
-    if (Panel1->isVisible()) Word_Search->setFocus();
+    if (searchPanel->isVisible()) Word_Search->setFocus();
 }
 
 void TF_PesquisaGlobal2::setVisible(bool visible)

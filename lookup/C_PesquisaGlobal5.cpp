@@ -50,7 +50,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     // The search field has a menu of its own.
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     ui::connect(Word_Search, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { PopupMenu2->popup(Word_Search->mapToGlobal(pos)); });
+                [this](const QPoint& pos) { searchPanelMenu->popup(Word_Search->mapToGlobal(pos)); });
 
     resize(540, 438);
     retranslateUi();
@@ -67,7 +67,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     prepareStatement(SQL, OrderField);
     const bool words = Style == pgWordSearch;
     setToolWidgetVisible(B_Localiza, words);
-    Panel1->setVisible(words);
+    searchPanel->setVisible(words);
     Pesquisar1->setEnabled(words);
     if (words) {
         fillChoosers(DefaultField, DefaultOperator);

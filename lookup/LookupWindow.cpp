@@ -52,35 +52,35 @@ LookupWindow::LookupWindow(QWidget* parent) : TF_Global_Form5(parent)
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    Panel1 = new QFrame(clientArea());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    panelLayout_ = new QGridLayout(Panel1);
+    searchPanel = new QFrame(clientArea());
+    searchPanel->setObjectName(QStringLiteral("Panel1"));
+    searchPanel->setFrameShape(QFrame::StyledPanel);
+    panelLayout_ = new QGridLayout(searchPanel);
     panelLayout_->setContentsMargins(6, 6, 6, 6);
-    Word_Search = new QLineEdit(Panel1);
+    Word_Search = new QLineEdit(searchPanel);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     DBGrid1 = new ui::DbGrid(clientArea());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    layout->addWidget(Panel1);
+    layout->addWidget(searchPanel);
     layout->addWidget(DBGrid1, 1);
     ui::connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OKClick(DBGrid1); });
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), {QKeySequence(Qt::Key_F3)});
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), kEnter);
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), {QKeySequence(Qt::Key_Escape)});
+    gridMenu = new QMenu(this);
+    gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = addMenuItem(gridMenu, QStringLiteral("Pesquisar1"), {QKeySequence(Qt::Key_F3)});
+    gridMenu->addSeparator();
+    OK1 = addMenuItem(gridMenu, QStringLiteral("OK1"), kEnter);
+    Cancela1 = addMenuItem(gridMenu, QStringLiteral("Cancela1"), {QKeySequence(Qt::Key_Escape)});
     ui::connect(Pesquisar1, &QAction::triggered, this, [this] { search(Pesquisar1); });
     ui::connect(OK1, &QAction::triggered, this, [this] { B_OKClick(OK1); });
     ui::connect(Cancela1, &QAction::triggered, this, [this] { B_CancelaClick(Cancela1); });
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    searchPanelMenu = new QMenu(this);
+    searchPanelMenu->setObjectName(QStringLiteral("PopupMenu2"));
 
-    // The grid shows PopupMenu1 wherever the window lets it act.
+    // The grid shows gridMenu wherever the window lets it act.
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     ui::connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+                [this](const QPoint& pos) { gridMenu->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
 
     B_Tabela = addToolButton(QStringLiteral("B_Tabela")); // never shown, no command
     setToolWidgetVisible(B_Tabela, false);
@@ -169,16 +169,16 @@ void LookupWindow::retranslateUi()
 
 WordSearchWindow::WordSearchWindow(const QStringList& comparisons, QWidget* parent) : LookupWindow(parent)
 {
-    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1 = new QComboBox(searchPanel);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2 = new QComboBox(searchPanel);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems(comparisons);
-    RadioMaiuscula = new QRadioButton(Panel1);
+    RadioMaiuscula = new QRadioButton(searchPanel);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(Panel1);
+    RadioMinuscula = new QRadioButton(searchPanel);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(Panel1);
+    RadioIdentico = new QRadioButton(searchPanel);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
 
@@ -195,17 +195,17 @@ WordSearchWindow::WordSearchWindow(const QStringList& comparisons, QWidget* pare
     panelLayout()->setColumnStretch(1, 1);
     panelLayout()->setColumnStretch(2, 3);
 
-    // PopupMenu1 belongs to the window and to the grid; while a drop-down list is open,
+    // gridMenu belongs to the window and to the grid; while a drop-down list is open,
     // Enter and Esc belong to the list (filtered before the list's own handling).
     for (QAction* a : {Pesquisar1, OK1, Cancela1}) addWindowShortcut(a);
     ComboBox1->view()->installEventFilter(this);
     ComboBox2->view()->installEventFilter(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
     ui::connect(this, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+                [this](const QPoint& pos) { gridMenu->popup(mapToGlobal(pos)); });
 
     // Enter in the search field searches (and nothing else does with that key there).
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), kEnter);
+    Localizar1 = addMenuItem(searchPanelMenu, QStringLiteral("Localizar1"), kEnter);
     ui::connect(Localizar1, &QAction::triggered, this, [this] {
         search(Localizar1);
         DBGrid1->setFocus();

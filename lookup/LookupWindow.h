@@ -31,8 +31,8 @@ namespace lookup {
 
 // What the three lookup windows share: the query on Data_Base, the toolbar with "&OK",
 // "&Cancela" and the hidden "&Tabela", the search panel with the search field above the
-// read-only grid, and the two context menus (PopupMenu1 with Pesquisar1 F3, OK1 Enter
-// and Cancela1 Esc; PopupMenu2 for the search panel's item). Where the menus act is
+// read-only grid, and the two context menus (gridMenu with Pesquisar1 F3, OK1 Enter
+// and Cancela1 Esc; searchPanelMenu for the search panel's item). Where the menus act is
 // each window's own choice. A double click on the grid confirms.
 class LookupWindow : public TF_Global_Form5 {
     Q_OBJECT
@@ -46,15 +46,15 @@ public:
     QToolButton* B_OK;
     QToolButton* B_Cancela;
     QToolButton* B_Tabela;
-    QFrame* Panel1;
+    QFrame* searchPanel;        // objectName() "Panel1", as in the ERP
     QLineEdit* Word_Search;
     ui::DbGrid* DBGrid1;
 
-    QMenu* PopupMenu1;
+    QMenu* gridMenu;            // "PopupMenu1"
     QAction* Pesquisar1;
     QAction* OK1;
     QAction* Cancela1;
-    QMenu* PopupMenu2;
+    QMenu* searchPanelMenu;     // "PopupMenu2"
 
     // Closes the window with OK (1) or Cancel (2).
     void B_OKClick(QObject* sender);
@@ -86,7 +86,7 @@ protected:
     void retranslateUi() override;
     void showEvent(QShowEvent* event) override;
 
-    // The grid layout inside Panel1, where the windows place their search controls.
+    // The grid layout inside searchPanel, where the windows place their search controls.
     QGridLayout* panelLayout() const { return panelLayout_; }
 
 private:
@@ -97,7 +97,7 @@ private:
 // What the word-search windows share: the caller's statement wrapped as a sub-select,
 // the column and comparison choosers, the letter-case radio buttons, one criterion
 // line replaced by every search, and the sort by a column title (always ascending).
-// PopupMenu1 belongs to the window and the grid; Enter in the search field runs the
+// gridMenu belongs to the window and the grid; Enter in the search field runs the
 // search and leaves the focus there.
 class WordSearchWindow : public LookupWindow {
     Q_OBJECT
@@ -107,7 +107,7 @@ public:
     QRadioButton* RadioMaiuscula;
     QRadioButton* RadioMinuscula;
     QRadioButton* RadioIdentico;
-    // PopupMenu2's item: the search, then the focus goes to the grid.
+    // searchPanelMenu's item: the search, then the focus goes to the grid.
     QAction* Localizar1;
 
     // The letter-case mode of the selected radio button.

@@ -377,7 +377,7 @@ void Printer::selectCore(std::string& out, const SelectCore& core)
         out += nl() + "WHERE ";
         for (size_t i = 0; i < plan.where.size(); ++i) {
             if (i) out += nl() + "  AND ";
-            expr(out, *conjuncts[plan.where[i]], plan.where.size() > 1 ? kAnd : 0);
+            condition(out, *conjuncts[plan.where[i]], plan.where.size() > 1 ? kAnd : 0);
         }
     }
     if (!core.groupBy.empty()) {
@@ -409,7 +409,7 @@ void Printer::outerJoinChain(std::string& out, const JoinPlan& plan, const std::
         allowMarks_ = true;
         for (size_t i = 0; i < o.on.size(); ++i) {
             if (i) out += " AND ";
-            expr(out, *conjuncts[o.on[i]], kAnd);
+            condition(out, *conjuncts[o.on[i]], kAnd);
         }
         allowMarks_ = false;
     }

@@ -3,12 +3,66 @@
 #include "platform/sql/PrinterImpl.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace sql::detail {
 
 namespace {
 
 std::string upperName(const Expr& e) { return e.name.size() == 1 && !e.name[0].quoted ? asciiUpper(e.name[0].text) : std::string(); }
+
+// Whether two expressions are written alike (names compared as Oracle compares them).
+// Subqueries and window functions never count as alike.
+bool sameExpr(const Expr& a, const Expr& b)
+{
+    if (a.kind != b.kind || a.text != b.text || a.index != b.index || a.outerMark != b.outerMark
+        || a.negated != b.negated || a.distinct != b.distinct || a.starArg != b.starArg
+        || a.hasOperand != b.hasOperand || a.hasElse != b.hasElse || a.ops != b.ops || a.query || b.query
+        || a.over || b.over || a.name.size() != b.name.size() || a.args.size() != b.args.size())
+        return false;
+    for (size_t i = 0; i < a.name.size(); ++i)
+        if (a.name[i].key() != b.name[i].key()) return false;
+    for (size_t i = 0; i < a.args.size(); ++i)
+        if (!sameExpr(*a.args[i], *b.args[i])) return false;
+    return true;
+}
+
+// NVL(x, literal) and COALESCE(..., literal) are never null.
+bool neverNull(const Expr& e)
+{
+    if (e.kind != ExprKind::Function || e.over || e.args.size() < 2) return false;
+    const std::string n = upperName(e);
+    if (n != "NVL" && n != "COALESCE") return false;
+    const Expr& last = *e.args.back();
+    return last.kind == ExprKind::Number || (last.kind == ExprKind::String && !last.text.empty());
+}
+
+// The parts of `X = DECODE(s, c, X, r)` (or `DECODE(...) = X`), c a literal that is not null.
+struct FiltroOpcional {
+    const Expr* valor = nullptr;   // X
+    const Expr* seletor = nullptr; // s
+    const Expr* sem = nullptr;     // c
+    const Expr* com = nullptr;     // r
+};
+
+std::optional<FiltroOpcional> filtroOpcional(const Expr& e)
+{
+    if (e.kind != ExprKind::Compare || e.text != "=") return std::nullopt;
+    for (int lado = 0; lado < 2; ++lado) {
+        const Expr& x = *e.args[static_cast<size_t>(lado)];
+        const Expr& d = *e.args[static_cast<size_t>(1 - lado)];
+        if (d.kind != ExprKind::Function || d.over || d.args.size() != 4 || upperName(d) != "DECODE") continue;
+        const Expr& c = *d.args[1];
+        if (c.kind != ExprKind::Number && (c.kind != ExprKind::String || c.text.empty())) continue;
+        if (!sameExpr(x, *d.args[2])) continue;
+        // DECODE's result converts to the type of X; a comparison of X with r converts
+        // alike only when neither is known to be text.
+        if (staticType(x) == SType::Text || staticType(x) == SType::Null || staticType(*d.args[3]) == SType::Text)
+            continue;
+        return FiltroOpcional{&x, d.args[0].get(), &c, d.args[3].get()};
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -322,6 +376,41 @@ void Printer::decode(std::string& out, const Expr& e)
         out += " ELSE ";
         result(*a.back(), false);
     }
+    out += " END";
+}
+
+// The ERP writes an optional filter as `X = DECODE(:p, 0, X, :p)`: 0 means "no filter".
+// Printed as it reads, `X = CASE WHEN $1 = 0 THEN X ELSE $1 END`, the server sees X = X when
+// no filter is chosen. That is always true for a key, but the planner can neither drop it nor
+// estimate it: over several tables it counts as a join condition that keeps one row in 200,
+// and a few of them make it expect a single row where thousands come, and join accordingly.
+// Written as `CASE WHEN $1 = 0 THEN X IS NOT NULL ELSE X = $1 END` (only `true` when X is
+// NVL(..., literal)), it folds once the value is bound: to nothing, to the null test, or to
+// a plain X = $1 that an index can serve. The meaning is DECODE's (s null takes the default,
+// as DECODE never matches a null s with a literal), except that a null X gives false
+// instead of null; so only as a condition of WHERE or ON, where both drop the row.
+void Printer::condition(std::string& out, const Expr& e, int minPrec)
+{
+    const std::optional<FiltroOpcional> f = filtroOpcional(e);
+    if (!f) {
+        expr(out, e, minPrec);
+        return;
+    }
+    out += "CASE WHEN ";
+    expr(out, *f->seletor, kCompare + 1);
+    out += " = ";
+    expr(out, *f->sem, kCompare + 1);
+    out += " THEN ";
+    if (neverNull(*f->valor)) {
+        out += "true";
+    } else {
+        expr(out, *f->valor, kIs + 1);
+        out += " IS NOT NULL";
+    }
+    out += " ELSE ";
+    expr(out, *f->valor, kCompare + 1);
+    out += " = ";
+    expr(out, *f->com, kCompare + 1);
     out += " END";
 }
 

@@ -120,6 +120,9 @@ private:
     // DECODE(x, s1, r1, ..., [default]) as CASE. A null search value matches a null x;
     // the result takes the type of the first result, as in Oracle.
     void decode(std::string& out, const Expr& e);
+    // A condition of WHERE or ON: the optional filter `X = DECODE(s, c, X, r)` as a CASE
+    // the server folds once s is bound (see there), anything else as an expression.
+    void condition(std::string& out, const Expr& e, int minPrec);
 
     const ParsedStatement& parsed_;
     std::string upperSource_;

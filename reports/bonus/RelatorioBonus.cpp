@@ -59,7 +59,7 @@ RelatorioBonus::RelatorioBonus(const QString& database)
       pplRelatorio(std::make_unique<report::QueryPipeline>(*qryRelatorio)),
       pplRelatorioSintetico(std::make_unique<report::QueryPipeline>(*qryRelatorioSintetico)),
       ppRelatorio(std::make_unique<report::Report>()),
-      ppRelarorioSintetico(std::make_unique<report::Report>())
+      ppRelatorioSintetico(std::make_unique<report::Report>())
 {
     qryRelatorio->setSql(textoRelatorio());
     qryRelatorioSintetico->setSql(textoRelatorioSintetico());
@@ -67,11 +67,11 @@ RelatorioBonus::RelatorioBonus(const QString& database)
     defineRelatorioAnalitico(*ppRelatorio, *pplRelatorio);
     ppRelatorio->beforePrint = [this] { ppRelatorioBeforePrint(); };
 
-    defineRelatorioSintetico(*ppRelarorioSintetico, *pplRelatorioSintetico);
-    ppRelarorioSintetico->beforePrint = [this] { ppRelarorioSinteticoBeforePrint(); };
+    defineRelatorioSintetico(*ppRelatorioSintetico, *pplRelatorioSintetico);
+    ppRelatorioSintetico->beforePrint = [this] { ppRelatorioSinteticoBeforePrint(); };
     // The assessment header keeps its designed height: the page header and the lines do
     // not resize it while the report runs.
-    ppRelarorioSintetico->findBand(kLinhaSintetico)->beforePrint = [this] { ppDetailBand3BeforePrint(); };
+    ppRelatorioSintetico->findBand(kLinhaSintetico)->beforePrint = [this] { ppDetailBand3BeforePrint(); };
 }
 
 RelatorioBonus::~RelatorioBonus() = default;
@@ -83,7 +83,7 @@ db::Query& RelatorioBonus::consulta(int modo) const
 
 report::Report& RelatorioBonus::relatorio(int modo) const
 {
-    return modo != Analitico ? *ppRelarorioSintetico : *ppRelatorio;
+    return modo != Analitico ? *ppRelatorioSintetico : *ppRelatorio;
 }
 
 bool RelatorioBonus::abreConsulta(int modo, const FiltrosBonus& filtros)
@@ -119,9 +119,9 @@ void RelatorioBonus::fecha()
 
 void RelatorioBonus::ppRelatorioBeforePrint() { relatorios::carregaLogotipo(*ppRelatorio, kLogoAnalitico); }
 
-void RelatorioBonus::ppRelarorioSinteticoBeforePrint()
+void RelatorioBonus::ppRelatorioSinteticoBeforePrint()
 {
-    relatorios::carregaLogotipo(*ppRelarorioSintetico, kLogoSintetico);
+    relatorios::carregaLogotipo(*ppRelatorioSintetico, kLogoSintetico);
 }
 
 void RelatorioBonus::ppDetailBand3BeforePrint()
@@ -136,7 +136,7 @@ void RelatorioBonus::ppDetailBand3BeforePrint()
     v.proximaApuracao = p.number(QStringLiteral("PROXIMO_APURACAO"));
     const VisibilidadeSintetico vis = visibilidadeSintetico(v);
 
-    report::Report& r = *ppRelarorioSintetico;
+    report::Report& r = *ppRelatorioSintetico;
     r.findBand(kRodapeMotoristaSintetico)->visible = vis.totalMotorista;
     r.item(kValorGratificacao).setVisible(vis.gratificacao);
     r.item(kCodigoMotorista).setVisible(vis.motorista);

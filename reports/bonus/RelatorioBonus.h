@@ -66,7 +66,8 @@ public:
     std::unique_ptr<report::QueryPipeline> pplRelatorioSintetico;
 
     std::unique_ptr<report::Report> ppRelatorio;
-    std::unique_ptr<report::Report> ppRelarorioSintetico;
+    // Named "ppRelarorioSintetico" (sic) as in the ERP.
+    std::unique_ptr<report::Report> ppRelatorioSintetico;
 
     // The statement and the layout of a mode: synthetic for any mode but 0.
     db::Query& consulta(int modo) const;
@@ -85,7 +86,7 @@ public:
 
     // Report events.
     void ppRelatorioBeforePrint();
-    void ppRelarorioSinteticoBeforePrint();
+    void ppRelatorioSinteticoBeforePrint();
     void ppDetailBand3BeforePrint();
 };
 

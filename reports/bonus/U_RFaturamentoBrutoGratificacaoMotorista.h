@@ -51,7 +51,7 @@ public:
     QLabel* lblMotorista;
     ui::RadioGroup* rdgTipoRelatorio;
 
-    // qryRelatorio, qryRelatorioSintetico, ppRelatorio, ppRelarorioSintetico and their
+    // qryRelatorio, qryRelatorioSintetico, ppRelatorio, ppRelatorioSintetico and their
     // events.
     std::unique_ptr<bonus::RelatorioBonus> Relatorios;
 

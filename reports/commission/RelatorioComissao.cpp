@@ -45,7 +45,7 @@ RelatorioComissao::RelatorioComissao(const QString& database)
       ppDBGratificacao(std::make_unique<PipelineGratificacao>(*Q_Gratificacao, [this] { abreGratificacao(); })),
       ppDBTotalGratificacao(std::make_unique<report::QueryPipeline>(*Qry_TotalGratificacao)),
       ppRelatorio(std::make_unique<report::Report>()),
-      ppRelarorioSintetico(std::make_unique<report::Report>())
+      ppRelatorioSintetico(std::make_unique<report::Report>())
 {
     QryRelatorioFaturamento->setSql(textoRelatorioFaturamento());
     qryRelatorioSintetico->setSql(textoRelatorioSintetico());
@@ -61,8 +61,8 @@ RelatorioComissao::RelatorioComissao(const QString& database)
     rodape->beforePrint = [this] { ppGroupFooterBand1BeforePrint(); };
     rodape->afterPrint = [this] { ppGroupFooterBand1AfterPrint(); };
 
-    defineRelatorioSintetico(*ppRelarorioSintetico, *pplRelatorioSintetico);
-    ppRelarorioSintetico->beforePrint = [this] { ppRelarorioSinteticoBeforePrint(); };
+    defineRelatorioSintetico(*ppRelatorioSintetico, *pplRelatorioSintetico);
+    ppRelatorioSintetico->beforePrint = [this] { ppRelatorioSinteticoBeforePrint(); };
 }
 
 RelatorioComissao::~RelatorioComissao() = default;
@@ -74,7 +74,7 @@ db::Query& RelatorioComissao::consulta(int modo) const
 
 report::Report& RelatorioComissao::relatorio(int modo) const
 {
-    return modo == Sintetico ? *ppRelarorioSintetico : *ppRelatorio;
+    return modo == Sintetico ? *ppRelatorioSintetico : *ppRelatorio;
 }
 
 bool RelatorioComissao::abreConsulta(int modo, const FiltrosComissao& filtros)
@@ -112,9 +112,9 @@ void RelatorioComissao::ppRelatorioBeforePrint()
     iniciaRelatorio(*ppRelatorio, kLogoAnalitico, kDocumentoBaseAnalitico);
 }
 
-void RelatorioComissao::ppRelarorioSinteticoBeforePrint()
+void RelatorioComissao::ppRelatorioSinteticoBeforePrint()
 {
-    iniciaRelatorio(*ppRelarorioSintetico, kLogoSintetico, kDocumentoBaseSintetico);
+    iniciaRelatorio(*ppRelatorioSintetico, kLogoSintetico, kDocumentoBaseSintetico);
 }
 
 void RelatorioComissao::ppDetailBand2BeforePrint()

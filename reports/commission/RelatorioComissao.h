@@ -43,7 +43,8 @@ public:
     std::unique_ptr<report::QueryPipeline> ppDBTotalGratificacao;
 
     std::unique_ptr<report::Report> ppRelatorio;
-    std::unique_ptr<report::Report> ppRelarorioSintetico;
+    // Named "ppRelarorioSintetico" (sic) as in the ERP.
+    std::unique_ptr<report::Report> ppRelatorioSintetico;
 
     // The sum of the bonus values printed under the trips of the current driver.
     double v_total_gratificacao = 0;
@@ -64,7 +65,7 @@ public:
 
     // Report events.
     void ppRelatorioBeforePrint();
-    void ppRelarorioSinteticoBeforePrint();
+    void ppRelatorioSinteticoBeforePrint();
     void ppDetailBand2BeforePrint();
     void ppGroupFooterBand1BeforePrint();
     void ppGroupFooterBand1AfterPrint();

@@ -133,7 +133,7 @@ public:
 
     // The statements the print command opens and the two layouts it prints
     // (QryRelatorioFaturamento, qryRelatorioSintetico, Q_Gratificacao,
-    // Qry_TotalGratificacao, ppRelatorio, ppRelarorioSintetico), with their events.
+    // Qry_TotalGratificacao, ppRelatorio, ppRelatorioSintetico), with their events.
     std::unique_ptr<comissao::RelatorioComissao> Relatorios;
 
     // Both toolbar buttons: the period, the statement of the chosen mode ("Não há dados

@@ -68,10 +68,10 @@ TEST_F(ErroTest, AnErrorInAHandlerShowsTheServersTextUntilEnter)
     Shown shown;
     OnModal modal([&](QWidget* w) {
         ASSERT_EQ(w, F_Erro);
-        shown.text = F_Erro->Memo1->toPlainText();
-        shown.focused = F_Erro->Memo1->hasFocus();
+        shown.text = F_Erro->textoMensagem->toPlainText();
+        shown.focused = F_Erro->textoMensagem->hasFocus();
         shown.frameless = F_Erro->windowFlags().testFlag(Qt::FramelessWindowHint);
-        QTest::keyClick(F_Erro->Memo1, Qt::Key_Return);
+        QTest::keyClick(F_Erro->textoMensagem, Qt::Key_Return);
     });
     // The server refuses an unknown company; its message is translated by the server.
     inHandler([&] {
@@ -100,15 +100,15 @@ TEST_F(ErroTest, CopyPutsSixLinesEachEndedByCrLfAndTheWindowStaysOpen)
     bool openAfterCopy = false;
     bool menuShown = false;
     OnModal modal([&](QWidget*) {
-        QWidget* vp = F_Erro->Memo1->viewport();
+        QWidget* vp = F_Erro->textoMensagem->viewport();
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), vp->mapToGlobal(QPoint(10, 5)));
         QApplication::sendEvent(vp, &click);
-        menuShown = F_Erro->PopupMenu1->isVisible();
-        F_Erro->PopupMenu1->hide();
-        F_Erro->Copiarinformaestcnicas1->trigger();
+        menuShown = F_Erro->menuMensagem->isVisible();
+        F_Erro->menuMensagem->hide();
+        F_Erro->itemCopiarInformacoes->trigger();
         clipboard = QGuiApplication::clipboard()->text();
         openAfterCopy = F_Erro->isVisible();
-        F_Erro->Fechar1->trigger();
+        F_Erro->itemFechar->trigger();
     });
     inHandler([&] { throw std::runtime_error(raw.toStdString()); });
     ASSERT_EQ(modal.calls(), 1);
@@ -125,7 +125,7 @@ TEST_F(ErroTest, CopyPutsSixLinesEachEndedByCrLfAndTheWindowStaysOpen)
 
 TEST_F(ErroTest, TheOkButtonClosesTheWindow)
 {
-    OnModal modal([&](QWidget*) { QTest::mouseClick(F_Erro->SpeedButton1, Qt::LeftButton); });
+    OnModal modal([&](QWidget*) { QTest::mouseClick(F_Erro->botaoOk, Qt::LeftButton); });
     F_Erro->Translate(nullptr, std::runtime_error("qualquer"));
     ASSERT_EQ(modal.calls(), 1);
     EXPECT_FALSE(F_Erro->isVisible());
@@ -136,9 +136,9 @@ TEST_F(ErroTest, TheMarkerInSmallLettersTakesTheTranslationPath)
 {
     QString text;
     OnModal modal([&](QWidget* w) {
-        text = F_Erro->Memo1->toPlainText();
+        text = F_Erro->textoMensagem->toPlainText();
         EXPECT_EQ(w, F_Erro);
-        F_Erro->SpeedButton1->click();
+        F_Erro->botaoOk->click();
     });
     F_Erro->Translate(nullptr, std::runtime_error("ctb_online: lote recusado"));
     ASSERT_EQ(modal.calls(), 1);
@@ -173,7 +173,7 @@ TEST_F(ErroTest, AccountingErrorShowsTheInconsistenciesAndClearsThemAfterwards)
     } seen;
     OnModal modal([&](QWidget* w) {
         auto* janela = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
-        ASSERT_NE(janela, nullptr) << w->objectName().toStdString() << ": " << F_Erro->Memo1->toPlainText().toStdString();
+        ASSERT_NE(janela, nullptr) << w->objectName().toStdString() << ": " << F_Erro->textoMensagem->toPlainText().toStdString();
         seen.name = janela->objectName();
         seen.rows = janela->cxGrid1->model()->rowCount();
         seen.total = janela->cxGrid1->footerText(0);

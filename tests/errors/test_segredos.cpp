@@ -141,10 +141,10 @@ TEST_F(SegredosTest, NeitherTheWindowNorTheClipboardNorTheServerSeesAPassword)
     QString shown;
     QString clipboard;
     OnModal modal([&](QWidget*) {
-        shown = F_Erro->Memo1->toPlainText();
-        F_Erro->Copiarinformaestcnicas1->trigger();
+        shown = F_Erro->textoMensagem->toPlainText();
+        F_Erro->itemCopiarInformacoes->trigger();
         clipboard = QGuiApplication::clipboard()->text();
-        F_Erro->SpeedButton1->click();
+        F_Erro->botaoOk->click();
     });
     F_Erro->Translate(nullptr, std::runtime_error(raw));
     ASSERT_EQ(modal.calls(), 1);

@@ -66,7 +66,7 @@ protected:
 
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(window.NumEdit1, static_cast<Qt::Key>(k), modifiers);
+        QTest::keyClick(window.pageNumberEdit, static_cast<Qt::Key>(k), modifiers);
     }
 
     ReportViewer& viewer() { return *window.ppViewer1; }
@@ -82,17 +82,17 @@ protected:
 TEST_F(PreviewTest, GeneratesOnceWhenOpenedAndAgainOnlyAtTheNextShow)
 {
     execute([&] {
-        EXPECT_TRUE(window.NumEdit1->hasFocus());
+        EXPECT_TRUE(window.pageNumberEdit->hasFocus());
         EXPECT_TRUE(window.executed());
         EXPECT_EQ(generated, 1);
         EXPECT_EQ(viewer().pageCount(), 5);
         EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 de 5"));
-        EXPECT_EQ(window.AdrockComboBox1->currentIndex(), 0);
+        EXPECT_EQ(window.zoomChooser->currentIndex(), 0);
         // Leaving the field and entering it again generates nothing.
-        QTest::keyClick(window.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_TRUE(window.AdrockComboBox1->hasFocus());
-        QTest::keyClick(window.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
-        EXPECT_TRUE(window.NumEdit1->hasFocus());
+        QTest::keyClick(window.pageNumberEdit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(window.zoomChooser->hasFocus());
+        QTest::keyClick(window.zoomChooser, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(window.pageNumberEdit->hasFocus());
         EXPECT_EQ(generated, 1);
     });
     execute([&] {
@@ -123,7 +123,7 @@ TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsLaidOutAndAFarPageIsWaitedFor)
             viewer().gotoPage(450);
             EXPECT_EQ(viewer().absolutePageNo(), 450);
             EXPECT_GE(viewer().pageCount(), 450);
-            EXPECT_EQ(window.NumEdit1->Value(), 450);
+            EXPECT_EQ(window.pageNumberEdit->Value(), 450);
             ASSERT_TRUE(QTest::qWaitFor([&] { return window.executed(); }, 30000));
             EXPECT_EQ(viewer().pageCount(), total);
             EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 450 de %1").arg(total));
@@ -137,36 +137,36 @@ TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsLaidOutAndAFarPageIsWaitedFor)
 TEST_F(PreviewTest, TypedPageAndButtonsMoveThroughThePagesAndTheFieldFollows)
 {
     execute([&] {
-        QTest::keyClick(window.NumEdit1, Qt::Key_3);
+        QTest::keyClick(window.pageNumberEdit, Qt::Key_3);
         key(Qt::Key_Return);
         EXPECT_EQ(viewer().absolutePageNo(), 3);
-        EXPECT_EQ(window.NumEdit1->text(), QStringLiteral("3"));
+        EXPECT_EQ(window.pageNumberEdit->text(), QStringLiteral("3"));
         EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 3 de 5"));
 
         const std::vector<std::pair<QToolButton*, int>> clicks{
-            {window.SpeedButton6, 5}, {window.SpeedButton4, 4}, {window.SpeedButton3, 1}, {window.SpeedButton5, 2}};
+            {window.lastPageButton, 5}, {window.previousPageButton, 4}, {window.firstPageButton, 1}, {window.nextPageButton, 2}};
         for (const auto& [button, page] : clicks) {
             QTest::mouseClick(button, Qt::LeftButton);
             EXPECT_EQ(viewer().absolutePageNo(), page) << button->objectName().toStdString();
-            EXPECT_EQ(window.NumEdit1->Value(), page) << button->objectName().toStdString();
+            EXPECT_EQ(window.pageNumberEdit->Value(), page) << button->objectName().toStdString();
         }
         EXPECT_TRUE(errors.empty());
 
         // A number beyond the last page shows the last page, and the field says so,
         // also when the last page was already shown.
         for (int attempt = 0; attempt < 2; ++attempt) {
-            QTest::keyClicks(window.NumEdit1, QStringLiteral("99"));
+            QTest::keyClicks(window.pageNumberEdit, QStringLiteral("99"));
             key(Qt::Key_Return);
             EXPECT_EQ(viewer().absolutePageNo(), 5);
-            EXPECT_EQ(window.NumEdit1->text(), QStringLiteral("5"));
+            EXPECT_EQ(window.pageNumberEdit->text(), QStringLiteral("5"));
         }
-        window.SpeedButton4->click();
-        window.SpeedButton4->click();
-        window.SpeedButton4->click();
+        window.previousPageButton->click();
+        window.previousPageButton->click();
+        window.previousPageButton->click();
 
         // A pasted fraction is no page number: a conversion error, and the window
         // stays as it was.
-        window.NumEdit1->setText(QStringLiteral("1,5"));
+        window.pageNumberEdit->setText(QStringLiteral("1,5"));
         key(Qt::Key_Enter);
         ASSERT_EQ(errors.size(), 1U);
         EXPECT_EQ(errors[0], "'1,5' não é um valor inteiro válido.");
@@ -189,7 +189,7 @@ TEST_F(PreviewTest, PageDownAtTheBottomGoesToTheNextPagesTopAndPageUpBack)
         key(Qt::Key_PageDown);
         EXPECT_EQ(viewer().absolutePageNo(), 2);
         EXPECT_EQ(viewer().verticalPosition(), 0);
-        EXPECT_EQ(window.NumEdit1->Value(), 2);
+        EXPECT_EQ(window.pageNumberEdit->Value(), 2);
 
         key(Qt::Key_PageUp);
         EXPECT_EQ(viewer().absolutePageNo(), 1);
@@ -229,10 +229,10 @@ TEST_F(PreviewTest, HomeEndAndArrowsScrollAndOnlyCtrlAloneChangesThePage)
             EXPECT_EQ(viewer().absolutePageNo(), c.page) << c.name;
             EXPECT_EQ(viewer().verticalPosition(), c.position(middle, viewer().lineIncrement(), viewer().verticalMaximum()))
                 << c.name;
-            EXPECT_TRUE(window.NumEdit1->hasFocus()) << c.name;
+            EXPECT_TRUE(window.pageNumberEdit->hasFocus()) << c.name;
         }
         // Left and right scroll sideways when the page is wider than the view.
-        window.AdrockComboBox1->setCurrentText(QStringLiteral("150%"));
+        window.zoomChooser->setCurrentText(QStringLiteral("150%"));
         ASSERT_GT(viewer().horizontalMaximum(), viewer().lineIncrement());
         key(Qt::Key_Right);
         key(Qt::Key_Right);
@@ -245,21 +245,21 @@ TEST_F(PreviewTest, ZoomChoicesResizeThePageAndGiveTheFocusBackToThePageField)
 {
     execute([&] {
         const double pageWidth = viewer().pixelsPerMm();
-        QTest::keyClick(window.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-        ASSERT_TRUE(window.AdrockComboBox1->hasFocus());
-        QTest::keyClick(window.AdrockComboBox1, Qt::Key_Down); // "Página Inteira"
-        EXPECT_EQ(window.AdrockComboBox1->currentText(), QStringLiteral("Página Inteira"));
+        QTest::keyClick(window.pageNumberEdit, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(window.zoomChooser->hasFocus());
+        QTest::keyClick(window.zoomChooser, Qt::Key_Down); // "Página Inteira"
+        EXPECT_EQ(window.zoomChooser->currentText(), QStringLiteral("Página Inteira"));
         EXPECT_EQ(viewer().zoomSetting(), ReportViewer::ZoomSetting::WholePage);
         EXPECT_EQ(viewer().verticalMaximum(), 0); // the whole page fits
         EXPECT_LT(viewer().pixelsPerMm(), pageWidth);
-        EXPECT_TRUE(window.NumEdit1->hasFocus());
+        EXPECT_TRUE(window.pageNumberEdit->hasFocus());
 
-        window.AdrockComboBox1->setCurrentText(QStringLiteral("50%"));
+        window.zoomChooser->setCurrentText(QStringLiteral("50%"));
         EXPECT_EQ(viewer().zoomSetting(), ReportViewer::ZoomSetting::Percentage);
         EXPECT_EQ(viewer().zoomPercentage(), 50);
-        window.AdrockComboBox1->setCurrentText(QStringLiteral("Tamanho Normal"));
+        window.zoomChooser->setCurrentText(QStringLiteral("Tamanho Normal"));
         EXPECT_EQ(viewer().zoomPercentage(), 100);
-        window.AdrockComboBox1->setCurrentIndex(0);
+        window.zoomChooser->setCurrentIndex(0);
         EXPECT_EQ(viewer().zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
         EXPECT_DOUBLE_EQ(viewer().pixelsPerMm(), pageWidth);
         EXPECT_EQ(generated, 1);

@@ -151,7 +151,7 @@ TEST_F(PrintFormTest, ASecondClickWhileTheHandlerRunsIsIgnored)
             EXPECT_EQ(previewWindow->ppViewer1->pageCount(), 1);
             QTest::mouseClick(window->B_Visualiza, Qt::LeftButton);
             QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
-            QTest::keyClick(previewWindow->NumEdit1, Qt::Key_Escape);
+            QTest::keyClick(previewWindow->pageNumberEdit, Qt::Key_Escape);
         });
     };
     QTest::mouseClick(window->B_Visualiza, Qt::LeftButton);

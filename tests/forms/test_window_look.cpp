@@ -96,7 +96,7 @@ TEST(WindowLook, ThePrintButtonShowsAPrinterNotABlankPage)
 TEST(WindowLook, PreviewZoomListShowsItsLongestEntryWhole)
 {
     TF_Preview preview;
-    QComboBox* zoom = preview.AdrockComboBox1;
+    QComboBox* zoom = preview.zoomChooser;
     const QFontMetrics fm(zoom->font());
     int longest = 0;
     for (const QString& item : preview::zoomItems()) longest = std::max(longest, fm.horizontalAdvance(item));
@@ -105,8 +105,8 @@ TEST(WindowLook, PreviewZoomListShowsItsLongestEntryWhole)
     opt.rect = QRect(QPoint(), zoom->size());
     const QRect text = zoom->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, zoom);
     EXPECT_GE(text.width(), longest);
-    EXPECT_TRUE(preview.Panel3->rect().contains(zoom->geometry()));
-    EXPECT_TRUE(preview.Panel4->rect().contains(preview.Panel3->geometry()));
+    EXPECT_TRUE(preview.zoomPanel->rect().contains(zoom->geometry()));
+    EXPECT_TRUE(preview.navigationStrip->rect().contains(preview.zoomPanel->geometry()));
 }
 
 } // namespace

@@ -216,7 +216,7 @@ TEST_F(Gui, ThePreviewAtItsDefaultZoom)
     TF_Preview preview;
     whileModal([&] { preview.Execute(&r); }, [&](QWidget* m) {
         shoot(m, QStringLiteral("visualizacao"));
-        QComboBox* zoom = preview.AdrockComboBox1;
+        QComboBox* zoom = preview.zoomChooser;
         QStyleOptionComboBox opt;
         opt.initFrom(zoom);
         const QRect text = zoom->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, zoom);

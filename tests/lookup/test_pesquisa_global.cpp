@@ -110,7 +110,7 @@ TEST_F(PesquisaGlobal, WithoutWordSearchTheCallersParametersStand)
     window->WordSearch = false;
     OpenCounter counter(window->Query());
     const QVariant result = open([&] {
-        EXPECT_FALSE(window->Panel1->isVisible());
+        EXPECT_FALSE(window->searchPanel->isVisible());
         EXPECT_FALSE(window->Pesquisar1->isEnabled());
         const int before = counter.opened;
         window->DBGrid1->setFocus();

@@ -141,7 +141,7 @@ TEST_F(PesquisaGlobal2, KeysAndTheSingleRun)
     // A single run: no search panel, F3 does nothing, the focus is left alone.
     result = open(
         [&] {
-            EXPECT_FALSE(window->Panel1->isVisible());
+            EXPECT_FALSE(window->searchPanel->isVisible());
             EXPECT_FALSE(window->Word_Search->hasFocus());
             const int before = counter.opened;
             window->DBGrid1->setFocus();

@@ -82,7 +82,7 @@ TEST_F(PesquisaGlobal5, WorkedExampleOfTheCustomerLookupOnTheServer)
         EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("Razão Social"));
         EXPECT_EQ(window->ComboBox2->currentText(), QStringLiteral("Contendo"));
         EXPECT_EQ(rows(), total);
-        EXPECT_TRUE(window->Panel1->isVisible());
+        EXPECT_TRUE(window->searchPanel->isVisible());
         EXPECT_TRUE(window->Word_Search->hasFocus());
         EXPECT_FALSE(window->B_Localiza->isEnabled());
 
@@ -218,7 +218,7 @@ TEST_F(PesquisaGlobal5, SingleRunWithAnInitialOrder)
         kPesquisa,
         [&] {
             EXPECT_EQ(window->Query().sql().last(), QStringLiteral("ORDER BY \"Nome\""));
-            EXPECT_FALSE(window->Panel1->isVisible());
+            EXPECT_FALSE(window->searchPanel->isVisible());
             EXPECT_FALSE(window->B_Localiza->isVisible());
             EXPECT_FALSE(window->Pesquisar1->isEnabled());
             EXPECT_EQ(window->Tag, 0);

@@ -223,7 +223,7 @@ TEST_F(HostTest, ErrorsGoToTheErrorBoxBeforeDBSyncAndToTheErrorWindowAfter)
     Biblioteca::instancia().DBSync(host_);
     QString shown;
     QTimer::singleShot(0, [&] {
-        if (F_Erro->isVisible()) shown = F_Erro->Memo1->toPlainText();
+        if (F_Erro->isVisible()) shown = F_Erro->textoMensagem->toPlainText();
         F_Erro->close();
     });
     ui::guard([] { DataModule_Library->SetEmpresa(77); }); // the server refuses company 77

@@ -82,8 +82,28 @@ const Rewrite kRewrites[] = {
      "SELECT CASE WHEN $1 = 0 THEN '0 - TODOS' ELSE ora.to_char(TMP.ID_CTE) END AS DESC_CTE\nFROM KORVA.X TMP"},
     {"DecodeWithNullFirstResultIsText", "SELECT DECODE(X.A, 1, NULL, X.B) FROM KORVA.X X",
      "SELECT CASE X.A WHEN 1 THEN NULL ELSE ora.to_char(X.B) END\nFROM KORVA.X X"},
-    {"DecodeOverNvlOfBind", "SELECT 1 FROM KORVA.X AG WHERE AG.C = DECODE(NVL(:C,0), 0, AG.C, :C)",
-     "SELECT 1\nFROM KORVA.X AG\nWHERE AG.C = CASE coalesce($1, 0) WHEN 0 THEN AG.C ELSE $1 END"},
+    {"DecodeOverNvlOfBind", "SELECT DECODE(NVL(:C,0), 0, AG.C, :C) FROM KORVA.X AG",
+     "SELECT CASE coalesce($1, 0) WHEN 0 THEN AG.C ELSE $1 END\nFROM KORVA.X AG"},
+    // An optional filter `X = DECODE(s, c, X, r)` as a condition becomes a CASE of two
+    // conditions that the server folds once the values are bound.
+    {"OptionalFilterFoldsToANullTestOrAnEquality",
+     "SELECT 1 FROM KORVA.X AG WHERE AG.C = DECODE(NVL(:C,0), 0, AG.C, :C) AND DECODE(:D, 0, AG.D, :D) = AG.D",
+     "SELECT 1\nFROM KORVA.X AG\nWHERE CASE WHEN coalesce($1, 0) = 0 THEN AG.C IS NOT NULL ELSE AG.C = $1 END\n"
+     "  AND CASE WHEN $2 = 0 THEN AG.D IS NOT NULL ELSE AG.D = $2 END"},
+    {"OptionalFilterOverANvlWithALiteralIsTrueWithoutFilter",
+     "SELECT 1 FROM KORVA.X X WHERE NVL(X.ID, 0) = DECODE(:ID, 0, NVL(X.ID,0), :ID)",
+     "SELECT 1\nFROM KORVA.X X\nWHERE CASE WHEN $1 = 0 THEN true ELSE coalesce(X.ID, 0) = $1 END"},
+    {"OptionalFilterInAnOnClause",
+     "SELECT 1 FROM KORVA.X X, KORVA.Y Y WHERE X.ID = Y.ID(+) AND Y.C(+) = DECODE(:C, 0, Y.C(+), :C)",
+     "SELECT 1\nFROM KORVA.X X\n  LEFT JOIN KORVA.Y Y ON X.ID = Y.ID AND CASE WHEN $1 = 0 THEN Y.C IS NOT NULL ELSE Y.C = $1 END"},
+    // Where a null and a false result differ (under NOT or OR), with other expressions on
+    // either side, or over text, the comparison stays as written.
+    {"OptionalFilterOnlyAsAConditionOfItsOwn",
+     "SELECT 1 FROM KORVA.X X WHERE (NOT X.C = DECODE(:C, 0, X.C, :C) OR X.D = DECODE(:D, 0, X.D, :D))"
+     " AND X.E = DECODE(:E, 0, X.F, :E) AND UPPER(X.T) = DECODE(:T, 'A', UPPER(X.T), :T)",
+     "SELECT 1\nFROM KORVA.X X\nWHERE (NOT X.C = CASE WHEN $1 = 0 THEN X.C ELSE $1 END OR X.D = CASE WHEN $2 = 0 THEN X.D ELSE $2 END)\n"
+     "  AND X.E = CASE WHEN $3 = 0 THEN X.F ELSE $3 END\n"
+     "  AND upper(ora.to_char(X.T)) = CASE WHEN $4 = 'A' THEN upper(ora.to_char(X.T)) ELSE ora.to_char($4) END"},
     {"SimpleCaseOverBindComparesInEachWhen", "SELECT CASE :F WHEN 0 THEN 'a' ELSE 'b' END FROM DUAL",
      "SELECT CASE WHEN $1 = 0 THEN 'a' ELSE 'b' END"},
     {"ToCharWithFormats", "SELECT TO_CHAR(X.A,'09'), to_char(X.D,'dd/mm/yyyy'), TO_CHAR(X.N) FROM KORVA.X X",

@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -103,6 +105,40 @@ TEST_F(TranslatedOnServer, DecodeMatchesNullAndTakesTheFirstResultsType)
     // Numbers become text as Oracle writes them: no trailing zeros, no zero before the point.
     EXPECT_EQ(rows(sql, [](Query& q) { q.param(QStringLiteral("ID_CTE")).setFloat(12); }),
               "10|tomador 3|100.5|<null>\n11|sem tomador|200|<null>\n12|tomador 3|50.25|<null>\n13|tomador 3|.5|0,5");
+}
+
+// The optional filters `X = DECODE(:P, 0, X, :P)` keep Oracle's rows for every value: 0
+// lists the rows whose X is not null (X = X), a value those equal to it, a null none.
+TEST_F(TranslatedOnServer, OptionalFiltersKeepOracleRowsForEveryValue)
+{
+    const QString sql = QStringLiteral(
+        "SELECT C.ID_CTE FROM TRF.CTE C\n"
+        " WHERE C.TOMADOR_ID_ENTIDADE = DECODE(:T, 0, C.TOMADOR_ID_ENTIDADE, :T)\n"
+        "   AND NVL(C.ID_CIDADE_INICIO, 0) = DECODE(NVL(:CIDADE, 0), 0, NVL(C.ID_CIDADE_INICIO, 0), :CIDADE)\n"
+        " ORDER BY C.ID_CTE");
+    struct Caso {
+        std::optional<double> tomador, cidade;
+        const char* linhas;
+    };
+    const Caso casos[] = {
+        {0, 0, "10\n12\n13"},        // CT-e 11 has no tomador: X = X is not true
+        {3, 0, "10\n12\n13"},
+        {2, 0, ""},
+        {std::nullopt, 0, ""},          // DECODE(null, ...) takes the default, null
+        {0, 1, "10\n13"},
+        {0, std::nullopt, "10\n12\n13"}, // NVL(:CIDADE, 0) is 0: no filter
+        {3, 2, ""},
+    };
+    for (const Caso& c : casos) {
+        const auto vincula = [&](Query& q) {
+            for (const auto& [nome, valor] : {std::pair{QStringLiteral("T"), c.tomador}, std::pair{QStringLiteral("CIDADE"), c.cidade}}) {
+                if (valor) q.param(nome).setFloat(*valor);
+                else q.param(nome).setNull(db::FieldType::Float);
+            }
+        };
+        EXPECT_EQ(rows(sql, vincula), c.linhas) << "tomador " << c.tomador.value_or(-1) << ", cidade "
+                                                 << c.cidade.value_or(-1);
+    }
 }
 
 TEST_F(TranslatedOnServer, OuterJoinChainWithTheMiddleTableMissing)

@@ -66,7 +66,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(testsupport::showActive(*w));
         w->edtDataInicial->setDate(QDate(2024, 3, 1));
         w->edtDataFinal->setDate(QDate(2024, 3, 31));
-        for (report::Report* r : {w->Relatorios->ppRelatorio.get(), w->Relatorios->ppRelarorioSintetico.get()})
+        for (report::Report* r : {w->Relatorios->ppRelatorio.get(), w->Relatorios->ppRelatorioSintetico.get()})
             r->printTime = QDateTime(QDate(2024, 4, 2), QTime(8, 5));
     }
     void TearDown() override
