@@ -3,8 +3,10 @@
 #include "forms/FormKeys.h"
 #include "forms/U_Preview.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/WindowLook.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -56,6 +58,16 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Global_Form5(parent)
 }
 
 TF_Print_Form5::~TF_Print_Form5() = default;
+
+void TF_Print_Form5::closeEvent(QCloseEvent* event)
+{
+    if (BotaoClicado && ui::Progress::current()) {
+        ui::Progress::current()->cancel();
+        event->ignore();
+        return;
+    }
+    TF_Global_Form5::closeEvent(event);
+}
 
 void TF_Print_Form5::retranslateUi()
 {

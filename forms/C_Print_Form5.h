@@ -85,6 +85,9 @@ protected:
     void retranslateUi() override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Asked to close while its report runs (the command is below on the stack, in the
+    // report's event processing), the window cancels the report and stays open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // What a click on the preview or print button runs.

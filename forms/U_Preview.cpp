@@ -6,6 +6,7 @@
 #include "platform/format/FormatSettings.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/WindowLook.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,6 +99,19 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
 
     ui::connect(ppViewer1, &report::ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
     ui::connect(ppViewer1, &report::ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(ppViewer1); });
+    ui::connect(ppViewer1, &report::ReportViewer::layoutEnded, this, [this] { ppViewer1LayoutEnded(ppViewer1); });
+    // A page not laid out yet is waited for with the progress window; "Cancelar" there
+    // closes the preview, as a cancelled report shows nothing.
+    ppViewer1->setWaitScope([this](const std::function<void()>& wait) {
+        try {
+            ui::Progress progress(this, ui::Progress::layingOutText(ppViewer1->pageCount() + 1));
+            wait();
+        } catch (const db::Cancelled&) {
+            Cancelled = true;
+            reject();
+            throw;
+        }
+    });
     ui::connect(pageNumberEdit, &TNumEdit::OnEnter, this, [this] { NumEdit1Enter(pageNumberEdit); });
     ui::connect(pageNumberEdit, &TNumEdit::OnExit, this, [this] { NumEdit1Exit(pageNumberEdit); });
     ui::connect(pageNumberEdit, &TNumEdit::OnKeyDown, this,
@@ -226,7 +241,10 @@ void TF_Preview::Execute(report::Report* report)
 {
     ppViewer1->setReport(report);
     setWindowState(windowState() | Qt::WindowMaximized);
+    Cancelled = false;
     exec();
+    // A cancelled report ends the command that showed it (nothing more is printed).
+    if (Cancelled) throw db::Cancelled();
 }
 
 void TF_Preview::showEvent(QShowEvent* event)
@@ -244,18 +262,30 @@ void TF_Preview::FormShow(QObject*)
         zoomChooser->setCurrentIndex(0);
     }
     pageNumberEdit->setFocus(Qt::OtherFocusReason);
+    // Laid out once the window is up: it paints (empty) at once, page 1 follows as soon
+    // as it is laid out and the rest while the user reads.
+    QTimer::singleShot(0, this, ui::guarded([this] { Generate(); }));
+}
+
+void TF_Preview::Generate()
+{
+    if (!isVisible()) return;
+    ppViewer1->printToDevices();
+    // The page field, entered as the window opened, now shows 1: typing replaces it.
+    if (focusWidget() == pageNumberEdit) pageNumberEdit->selectAll();
+}
+
+void TF_Preview::ppViewer1LayoutEnded(QObject*)
+{
+    Executed = ppViewer1->layoutComplete();
+    ppViewer1->rethrowLayoutError();
 }
 
 void TF_Preview::ppViewer1PageChange(QObject*) { pageNumberEdit->setValue(ppViewer1->absolutePageNo()); }
 
 void TF_Preview::ppViewer1StatusChange(QObject*) { L_Status->setText(ppViewer1->statusText()); }
 
-void TF_Preview::NumEdit1Enter(QObject*)
-{
-    if (Executed) return;
-    ppViewer1->printToDevices();
-    Executed = true;
-}
+void TF_Preview::NumEdit1Enter(QObject*) {}
 
 void TF_Preview::NumEdit1Exit(QObject*)
 {

@@ -21,8 +21,9 @@ class ReportViewer;
 // list, a status line, keyboard scrolling and a context menu with shortcuts.
 //
 // The caller sets the report's device to the screen, creates the window, runs Execute
-// and releases the window. The report is generated when the page-number field is first
-// entered after the window is shown (the field takes the focus as the window opens).
+// and releases the window. The report is laid out as soon as the window is up: page 1
+// shows once it is laid out, the other pages follow while the user reads, a page not
+// laid out yet is waited for with the progress window ("Cancelar" closes the preview).
 class TF_Preview : public QDialog {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
     ~TF_Preview() override;
 
     // Binds the viewer to the report and shows the window modally, maximised; returns
-    // when the window closes.
+    // when the window closes, or throws db::Cancelled when the user cancelled the layout.
     void Execute(report::Report* report);
 
     report::ReportViewer* ppViewer1;
@@ -57,11 +58,13 @@ public:
     QAction* zoomItem;                // Zoom1
     QAction* Sair1;
 
-    // True once the report was generated into the viewer since the window was shown.
+    // True once the whole report was laid out into the viewer since the window was shown.
     bool executed() const { return Executed; }
 
 protected:
     void FormShow(QObject* sender);
+    void Generate();
+    void ppViewer1LayoutEnded(QObject* sender);
     void ppViewer1PageChange(QObject* sender);
     void ppViewer1StatusChange(QObject* sender);
     void NumEdit1Enter(QObject* sender);
@@ -87,4 +90,5 @@ private:
     void buildMenu();
 
     bool Executed = false;
+    bool Cancelled = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/NamedParams.h"
+#include "platform/db/StatementWait.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/sql/Translator.h"
 
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace db {
 
@@ -137,7 +139,48 @@ private:
     QString error_;
 };
 
+// Sends the statement and waits for its answer through the installed waiter (blocked
+// when there is none). Every result of the answer is read, so the connection is ready for
+// the next statement whatever happens; a cancelled statement throws Cancelled.
+PGresult* execute(PGconn* conn, const char* text, int count, const Oid* types, const char* const* values,
+                  const int* lengths, const int* formats)
+{
+    if (!PQsendQueryParams(conn, text, count, types, values, lengths, formats, 0)) return nullptr;
+    StatementWaiter* waiter = statementWaiter();
+    const bool cancelled = waiter && waiter->waitForAnswer(conn);
+    PGresult* first = nullptr;
+    while (PGresult* r = PQgetResult(conn)) {
+        if (!first) first = r;
+        else PQclear(r);
+    }
+    if (cancelled) {
+        if (first) PQclear(first);
+        throw Cancelled();
+    }
+    return first;
+}
+
 } // namespace
+
+namespace {
+// Per thread: the window's waiter runs the event loop and belongs to the thread that
+// installed it; a statement of a worker thread (the report's second connection) waits
+// blocked.
+thread_local StatementWaiter* g_waiter = nullptr;
+}
+
+StatementWaiter* setStatementWaiter(StatementWaiter* waiter) { return std::exchange(g_waiter, waiter); }
+StatementWaiter* statementWaiter() { return g_waiter; }
+
+bool cancelRunning(PGconn* conn)
+{
+    PGcancel* cancel = conn ? PQgetCancel(conn) : nullptr;
+    if (!cancel) return false;
+    char error[256];
+    const bool sent = PQcancel(cancel, error, sizeof error) == 1;
+    PQfreeCancel(cancel);
+    return sent;
+}
 
 QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec zone)
 {
@@ -496,8 +539,8 @@ void Query::run(bool wantRows)
     PGconn* conn = db_->connection();
     prepared_ = QString::fromStdString(translation->text);
     SessionSettingsScope settings(conn, settings_);
-    PGresult* res = PQexecParams(conn, translation->text.c_str(), static_cast<int>(count), types.data(),
-                                 values.data(), lengths.data(), formats.data(), 0);
+    PGresult* res = execute(conn, translation->text.c_str(), static_cast<int>(count), types.data(), values.data(),
+                            lengths.data(), formats.data());
     const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
         const QString msg = serverMessage(res, conn);

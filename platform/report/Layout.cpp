@@ -1,15 +1,24 @@
 #include "platform/report/Layout.h"
 
+#include "platform/db/StatementWait.h"
 #include "platform/format/DisplayFormat.h"
+#include "platform/report/Fiber.h"
 #include "platform/report/TextMetrics.h"
 
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <utility>
 
 namespace report {
 
 namespace {
+
+PageHook& pageHook()
+{
+    static PageHook hook;
+    return hook;
+}
 
 // A band measured and ready to place: primitives with y from the band's top.
 struct Measured {
@@ -33,6 +42,14 @@ public:
 
     Document run()
     {
+        fill();
+        return std::move(doc_);
+    }
+
+    // Lays the whole report out into document(); `pageFinished` (when set) is told each
+    // time a page is complete but for its late texts, before the next one begins.
+    void fill()
+    {
         const PageSetup& ps = root_.page;
         doc_.paperWidth = mm(ps.width);
         doc_.paperHeight = mm(ps.height);
@@ -42,7 +59,22 @@ public:
         runReport(root_, mm(ps.marginLeft), true);
         finishPage();
         resolveLateTexts();
-        return std::move(doc_);
+    }
+
+    std::function<void()> pageFinished;
+    Document& document() { return doc_; }
+
+    // Late texts of one page with the page count given as text.
+    void resolveLate(int page, const QString& count)
+    {
+        for (Primitive& p : doc_.pages[static_cast<size_t>(page)].primitives) {
+            switch (p.late) {
+            case Primitive::NotLate: break;
+            case Primitive::LatePageNumber: p.text = QString::number(page + 1); break;
+            case Primitive::LatePageCount: p.text = count; break;
+            case Primitive::LatePageSet: p.text = root_.pageSetFormat.arg(page + 1).arg(count); break;
+            }
+        }
     }
 
 private:
@@ -54,6 +86,8 @@ private:
 
     void startPage()
     {
+        if (pageFinished && doc_.pageCount() > 0) pageFinished();
+        if (const PageHook& hook = pageHook()) hook(doc_.pageCount() + 1);
         doc_.pages.emplace_back();
         const PageSetup& ps = root_.page;
         y_ = mm(ps.marginTop);
@@ -409,16 +443,8 @@ private:
     void resolveLateTexts()
     {
         const int count = doc_.pageCount();
-        for (int i = 0; i < count; ++i) {
-            for (Primitive& p : doc_.pages[static_cast<size_t>(i)].primitives) {
-                switch (p.late) {
-                case Primitive::NotLate: break;
-                case Primitive::LatePageNumber: p.text = QString::number(i + 1); break;
-                case Primitive::LatePageCount: p.text = QString::number(count); break;
-                case Primitive::LatePageSet: p.text = root_.pageSetFormat.arg(i + 1).arg(count); break;
-                }
-            }
-        }
+        const QString total = QString::number(count);
+        for (int i = 0; i < count; ++i) resolveLate(i, total);
     }
 
     // --- data ----------------------------------------------------------------------
@@ -562,10 +588,73 @@ private:
 
 } // namespace
 
+PageHook setPageHook(PageHook hook) { return std::exchange(pageHook(), std::move(hook)); }
+
+void tellPageHook(int pageNo)
+{
+    if (const PageHook& hook = pageHook()) hook(pageNo);
+}
+
 Document layout(Report& report)
 {
     Engine engine(report);
     return engine.run();
+}
+
+struct IncrementalLayout::State {
+    // Thrown inside the engine's stack to unwind a layout that is given up.
+    struct Stop {};
+
+    explicit State(Report& report) : engine(report), fiber([this] { engine.fill(); })
+    {
+        engine.pageFinished = [this] {
+            fiber.yield();
+            if (stopping) throw Stop{};
+        };
+    }
+
+    Engine engine;
+    Fiber fiber;
+    bool stopping = false;
+};
+
+IncrementalLayout::IncrementalLayout(Report& report) : state_(std::make_unique<State>(report)) {}
+
+IncrementalLayout::~IncrementalLayout()
+{
+    if (!state_->fiber.finished() && !state_->fiber.running()) {
+        state_->stopping = true;
+        try {
+            state_->fiber.resume();
+        } catch (...) {
+        }
+    }
+}
+
+bool IncrementalLayout::step()
+{
+    if (state_->fiber.finished()) return false;
+    // A step never waits on the event loop: statements block, the page hook is quiet.
+    const db::ScopedStatementWaiter blocking(nullptr);
+    const ScopedPageHook quiet({});
+    state_->fiber.resume();
+    return !state_->fiber.finished();
+}
+
+bool IncrementalLayout::finished() const { return state_->fiber.finished(); }
+
+int IncrementalLayout::pagesDone() const
+{
+    const int count = state_->engine.document().pageCount();
+    return finished() ? count : std::max(0, count - 1);
+}
+
+const Document& IncrementalLayout::document() const { return state_->engine.document(); }
+
+void IncrementalLayout::provisionalTexts(int page)
+{
+    if (finished() || page < 0 || page >= pagesDone()) return;
+    state_->engine.resolveLate(page, QString::number(pagesDone()) + QStringLiteral("..."));
 }
 
 } // namespace report

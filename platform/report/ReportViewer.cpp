@@ -1,12 +1,18 @@
 #include "platform/report/ReportViewer.h"
 
 #include "platform/report/Devices.h"
+#include "platform/report/Layout.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <climits>
+#include <utility>
 
 namespace report {
 
@@ -18,38 +24,144 @@ ReportViewer::ReportViewer(QWidget* parent) : QAbstractScrollArea(parent)
     background_ = palette().color(QPalette::Dark);
     verticalScrollBar()->setSingleStep(lineStep_);
     horizontalScrollBar()->setSingleStep(lineStep_);
+    backgroundLayout_ = new QTimer(this);
+    backgroundLayout_->setInterval(0);
+    connect(backgroundLayout_, &QTimer::timeout, this, [this] { layOutInBackground(); });
 }
 
 ReportViewer::~ReportViewer() = default;
 
+const Document* ReportViewer::document() const { return layout_ ? &layout_->document() : doc_.get(); }
+
+int ReportViewer::pageCount() const
+{
+    if (layout_) return layout_->pagesDone();
+    return doc_ ? doc_->pageCount() : 0;
+}
+
+bool ReportViewer::layoutComplete() const { return !layout_ || layout_->finished(); }
+
+void ReportViewer::stopLayout()
+{
+    backgroundLayout_->stop();
+    layout_.reset();
+    layoutError_ = nullptr;
+}
+
 void ReportViewer::printToDevices()
 {
     if (!report_) throw ReportError(QStringLiteral("O visualizador não tem relatório."));
-    setDocument(std::make_shared<const Document>(report_->generate()));
+    stopLayout();
+    doc_.reset();
+    paints_.clear();
+    pagesAtFirstPaint_ = 0;
+    page_ = 0;
+    layout_ = std::make_unique<IncrementalLayout>(*report_);
+    try {
+        waitForPage(0);
+    } catch (...) {
+        stopLayout();
+        throw;
+    }
+    updateScrollBars();
+    setVerticalPosition(0);
+    setHorizontalPosition(0);
+    viewport()->update();
+    setStatus(statusFor(0));
+    emit pageChanged(absolutePageNo());
+    if (!layout_->finished()) backgroundLayout_->start();
+    else emit layoutEnded();
+}
+
+void ReportViewer::waitForPage(int index)
+{
+    if (!layout_ || layout_->finished() || index < layout_->pagesDone()) return;
+    // The hook (the window's progress) is told before every step and once after the
+    // last, so that a cancel during that step is not missed.
+    const auto wait = [&] {
+        for (;;) {
+            tellPageHook(layout_->pagesDone() + 1);
+            if (layout_->finished() || index < layout_->pagesDone()) break;
+            layout_->step();
+        }
+    };
+    if (waitScope_) waitScope_(wait);
+    else wait();
+    if (layout_->finished()) layoutFinishedOrFailed();
+}
+
+void ReportViewer::completeLayout() { waitForPage(INT_MAX); }
+
+void ReportViewer::layOutInBackground()
+{
+    if (!layout_ || layout_->finished()) {
+        backgroundLayout_->stop();
+        return;
+    }
+    const int before = layout_->pagesDone();
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        while (layout_->step() && slice.elapsed() < kBackgroundSliceMs) {
+        }
+    } catch (...) {
+        layoutError_ = std::current_exception();
+    }
+    if (layout_->finished()) {
+        layoutFinishedOrFailed();
+    } else if (layout_->pagesDone() != before) {
+        // The page shown prints the count so far ("Página 1 de 37..."): it grows with it.
+        viewport()->update();
+        setStatus(statusFor(page_));
+    }
+}
+
+void ReportViewer::layoutFinishedOrFailed()
+{
+    backgroundLayout_->stop();
+    // The page shown now carries its final page count.
+    viewport()->update();
+    setStatus(statusFor(page_));
+    emit layoutEnded();
+}
+
+void ReportViewer::rethrowLayoutError()
+{
+    if (layoutError_) std::rethrow_exception(std::exchange(layoutError_, nullptr));
+}
+
+QString ReportViewer::statusFor(int index) const
+{
+    if (pageCount() == 0) return {};
+    const QString count = QString::number(pageCount()) + (layoutComplete() ? QString() : QStringLiteral("..."));
+    return QStringLiteral("Página %1 de %2").arg(index + 1).arg(count);
 }
 
 void ReportViewer::setDocument(std::shared_ptr<const Document> doc)
 {
+    stopLayout();
     doc_ = std::move(doc);
     paints_.clear();
+    pagesAtFirstPaint_ = 0;
     page_ = 0;
     updateScrollBars();
     setVerticalPosition(0);
     setHorizontalPosition(0);
     viewport()->update();
-    setStatus(pageCount() > 0 ? QStringLiteral("Página %1 de %2").arg(1).arg(pageCount()) : QString());
+    setStatus(statusFor(0));
     emit pageChanged(absolutePageNo());
 }
 
 void ReportViewer::showPage(int index)
 {
-    if (!doc_ || pageCount() == 0) return;
+    if (!document() || pageCount() == 0) return;
+    waitForPage(std::max(index, 0));
     index = std::clamp(index, 0, pageCount() - 1);
     const bool changed = index != page_;
     page_ = index;
     setVerticalPosition(0);
     viewport()->update();
-    setStatus(QStringLiteral("Página %1 de %2").arg(page_ + 1).arg(pageCount()));
+    setStatus(statusFor(page_));
     if (changed) emit pageChanged(absolutePageNo());
 }
 
@@ -61,13 +173,16 @@ void ReportViewer::gotoPage(int pageNo) { showPage(pageNo - 1); }
 
 bool ReportViewer::print()
 {
-    if (!doc_) return false;
+    if (!document()) return false;
+    // Every page is printed: the rest is laid out first.
+    completeLayout();
+    const Document& doc = *document();
     QPrinter printer(QPrinter::HighResolution);
     PageSetup paper;
-    paper.width = toMm(doc_->paperWidth);
-    paper.height = toMm(doc_->paperHeight);
+    paper.width = toMm(doc.paperWidth);
+    paper.height = toMm(doc.paperHeight);
     if (!choosePrinter(printer, paper, true, this, pageCount())) return false;
-    printDocument(*doc_, printer);
+    printDocument(doc, printer);
     return true;
 }
 
@@ -86,8 +201,9 @@ void ReportViewer::setZoomPercentage(int percent)
 
 double ReportViewer::pixelsPerMm() const
 {
-    const double paperW = doc_ ? toMm(doc_->paperWidth) : 210.0;
-    const double paperH = doc_ ? toMm(doc_->paperHeight) : 297.0;
+    const Document* doc = document();
+    const double paperW = doc ? toMm(doc->paperWidth) : 210.0;
+    const double paperH = doc ? toMm(doc->paperHeight) : 297.0;
     const double roomW = std::max(1, viewport()->width() - 2 * deadSpace_);
     const double roomH = std::max(1, viewport()->height() - 2 * deadSpace_);
     switch (zoom_) {
@@ -100,9 +216,10 @@ double ReportViewer::pixelsPerMm() const
 
 QSizeF ReportViewer::pageSizePx() const
 {
-    if (!doc_) return {};
+    const Document* doc = document();
+    if (!doc) return {};
     const double s = pixelsPerMm();
-    return {toMm(doc_->paperWidth) * s, toMm(doc_->paperHeight) * s};
+    return {toMm(doc->paperWidth) * s, toMm(doc->paperHeight) * s};
 }
 
 void ReportViewer::setDeadSpace(int pixels)
@@ -181,7 +298,8 @@ void ReportViewer::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), background_);
-    if (!doc_ || pageCount() == 0) return;
+    if (!document() || pageCount() == 0) return;
+    if (layout_) layout_->provisionalTexts(page_);
     const QSizeF page = pageSizePx();
     const double roomW = viewport()->width();
     // A page narrower than the viewer is centred; a wider one scrolls.
@@ -191,7 +309,8 @@ void ReportViewer::paintEvent(QPaintEvent*)
     const QRectF paper(left, top, page.width(), page.height());
     painter.fillRect(paper, pageColor_);
     painter.setClipRect(paper);
-    PagePainter(*doc_, painter, pixelsPerMm(), paper.topLeft()).paint(page_);
+    PagePainter(*document(), painter, pixelsPerMm(), paper.topLeft()).paint(page_);
+    if (page_ == 0 && pagesAtFirstPaint_ == 0) pagesAtFirstPaint_ = pageCount();
     ++paints_[page_ + 1];
 }
 

@@ -26,13 +26,14 @@ void lastResortBox(const std::exception& error) noexcept
 }
 
 // Calls f with the exception in flight; anything that is not a std::exception becomes
-// an unknown error, and the silent abort is dropped.
+// an unknown error; the silent abort and a cancelled statement are dropped.
 template <typename F>
 void withCurrentException(F f) noexcept
 {
     try {
         throw;
     } catch (const Abort&) {
+    } catch (const db::Cancelled&) {
     } catch (const std::exception& e) {
         f(e);
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/StatementWait.h"
 #include "platform/ui/Abort.h"
 
 #include <QObject>
@@ -30,9 +31,9 @@ namespace detail {
 void reportCurrentException() noexcept;
 } // namespace detail
 
-// Runs one handler that Qt called. Nothing escapes: the silent abort is discarded,
-// any other error goes to the application's error handler. Returns true when the
-// handler ran to its end.
+// Runs one handler that Qt called. Nothing escapes: the silent abort and a statement
+// the user cancelled are discarded, any other error goes to the application's error
+// handler. Returns true when the handler ran to its end.
 template <typename F>
 bool guard(F&& handler) noexcept
 {
@@ -40,6 +41,8 @@ bool guard(F&& handler) noexcept
         std::forward<F>(handler)();
         return true;
     } catch (const Abort&) {
+        return false;
+    } catch (const db::Cancelled&) {
         return false;
     } catch (...) {
         detail::reportCurrentException();

@@ -176,6 +176,17 @@ report::Pipeline& RelatorioComissao::totalGratificacao()
     return *totalLido_;
 }
 
+void RelatorioComissao::fecha()
+{
+    // The total on the second connection ends first (a cancelled report waits for it,
+    // no longer than its statement), then every statement of the report is closed.
+    esperaTotal();
+    if (totalParalelo_) totalParalelo_->close();
+    for (db::Query* q : {QryRelatorioFaturamento.get(), qryRelatorioSintetico.get(), Q_Gratificacao.get(),
+                         Qry_TotalGratificacao.get()})
+        q->close();
+}
+
 void RelatorioComissao::iniciaRelatorio(report::Report& r, const QString& logo, const QString& documentoBase)
 {
     // The logo of the session's company, fetched once while this report lives.

@@ -75,6 +75,9 @@ public:
     // Whether the last preparaAnalitico sent the total to the second connection.
     bool totalEmParalelo() const { return totalParalelo_ && totalLido_ == pplTotalParalelo_.get(); }
 
+    // Closes the four statements.
+    void fecha();
+
     // Report events.
     void ppRelatorioBeforePrint();
     void ppRelatorioSinteticoBeforePrint();

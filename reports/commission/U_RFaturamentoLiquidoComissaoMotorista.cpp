@@ -13,6 +13,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Progress.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
@@ -29,9 +30,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
+
+#include <optional>
 
 TF_RFaturamentoLiquidoComissaoMotorista* F_RFaturamentoLiquidoComissaoMotorista = nullptr;
 
@@ -40,6 +44,18 @@ namespace {
 const auto valor = &forms::codeValue;
 
 QLabel* legenda(QWidget* parent) { return new QLabel(parent); }
+
+// On the printer: the print dialog (with the normal cursor), then the layout with its
+// progress and "Cancelar".
+void imprimeNaImpressora(report::Report& r, QWidget* janela)
+{
+    r.deviceType = report::DeviceType::Printer;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(r.name);
+    if (!report::choosePrinter(printer, r.page, r.showPrintDialog, janela)) return;
+    ui::Progress andamento(janela, ui::Progress::layingOutText(1));
+    report::printDocument(r.generate(), printer);
+}
 
 } // namespace
 
@@ -365,31 +381,39 @@ void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* send
     const comissao::EscolhasComissao e = escolhas();
     if (e.tipoRelatorio != Analitico && e.tipoRelatorio != Sintetico) return;
 
+    // On screen the statements run while the window goes on painting, with the wait
+    // cursor, the progress window and "Cancelar"; a batch run waits for them blocked.
+    std::optional<ui::Progress> consultando;
+    if (saida != Saida::Arquivo) consultando.emplace(this);
     if (!Relatorios->abreConsulta(e.tipoRelatorio, e.filtros)) {
+        consultando.reset();
         semDados_ = true;
         ui::information(comissao::kSemDados);
         ui::silentAbort();
     }
-    // Whatever happens from here on, the bonus window does not outlive the command.
+    // Whatever happens from here on, the bonus window does not outlive the command; the
+    // statements close after the preview and on any failure or cancel (the printed and
+    // batch results stay open for a spreadsheet after the report).
     const auto semBonus = qScopeGuard([this] { liberaBonus(); });
+    auto fecha = qScopeGuard([&] { Relatorios->fecha(); });
     if (e.imprimirBonus) CarregaQueryFaturamentoBrutoGratificacao(e.tipoRelatorio);
     if (e.tipoRelatorio == Analitico) Relatorios->preparaAnalitico(e.filtros, e.motoristaPorPagina);
+    consultando.reset();
 
     report::Report& r = Relatorios->relatorio(e.tipoRelatorio);
     switch (saida) {
     case Saida::Tela: {
         r.deviceType = report::DeviceType::Screen;
-        // The preview window goes first, then the statement closes: also on failure.
-        const auto fecha = qScopeGuard([&] { Relatorios->consulta(e.tipoRelatorio).close(); });
         const auto preview = std::make_unique<TF_Preview>(this);
         preview->Execute(&r);
         break;
     }
     case Saida::Impressora:
-        r.deviceType = report::DeviceType::Printer;
-        r.print(this);
+        imprimeNaImpressora(r, this);
+        fecha.dismiss();
         break;
     case Saida::Arquivo: {
+        fecha.dismiss();
         if (arquivo.isEmpty()) break; // a batch run that only wants the spreadsheet
         r.deviceType = report::DeviceType::PDFFile;
         r.outputFile = arquivo;
@@ -434,14 +458,13 @@ void TF_RFaturamentoLiquidoComissaoMotorista::ImprimeFaturamentoBrutoGratificaca
     if (!preparaBonus(modo)) return;
     bonus::RelatorioBonus& b = *janelaBonus_->Relatorios;
     report::Report& r = b.relatorio(modo);
+    const auto fecha = qScopeGuard([&] { b.consulta(modo).close(); });
     if (Sender == B_Visualiza) {
         r.deviceType = report::DeviceType::Screen;
-        const auto fecha = qScopeGuard([&] { b.consulta(modo).close(); });
         const auto preview = std::make_unique<TF_Preview>(this);
         preview->Execute(&r);
     } else {
-        r.deviceType = report::DeviceType::Printer;
-        r.print(this);
+        imprimeNaImpressora(r, this);
     }
 }
 

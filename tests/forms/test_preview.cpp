@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -46,12 +47,15 @@ protected:
 
     // Runs the window with Execute, as a report window does, and runs the body once
     // the window is up; the window is closed afterwards unless the body closed it.
-    void execute(const std::function<void()>& body)
+    void execute(const std::function<void()>& body, bool waitForLayout = true)
     {
         bool ran = false;
         QTimer::singleShot(0, &window, [&] {
             const auto close = qScopeGuard([&] { window.close(); });
             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            if (waitForLayout) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return window.executed(); }));
+            }
             ran = true;
             body();
         });
@@ -95,6 +99,39 @@ TEST_F(PreviewTest, GeneratesOnceWhenOpenedAndAgainOnlyAtTheNextShow)
         EXPECT_EQ(generated, 2);
         EXPECT_EQ(viewer().absolutePageNo(), 1);
     });
+}
+
+TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsLaidOutAndAFarPageIsWaitedFor)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 25000; ++i) rows.push_back({i});
+    data.setRows(rows);
+    const int total = r.generate().pageCount(); // laid out in one go, for comparison
+    generated = 0;
+    QStringList statuses;
+    QObject::connect(&viewer(), &ReportViewer::statusChanged, &window, [&](const QString& t) { statuses << t; });
+    execute(
+        [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return viewer().paintCount(1) > 0; }));
+            // Painted before every page was laid out; the count grows in the status line.
+            EXPECT_GE(viewer().pagesDoneAtFirstPaint(), 1);
+            EXPECT_LT(viewer().pagesDoneAtFirstPaint(), total);
+            ASSERT_FALSE(statuses.isEmpty());
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^Página 1 de [0-9]+\\.\\.\\.$")).match(statuses.first()).hasMatch())
+                << statuses.first().toStdString();
+            // A page not laid out yet: the viewer waits for it and shows it.
+            viewer().gotoPage(450);
+            EXPECT_EQ(viewer().absolutePageNo(), 450);
+            EXPECT_GE(viewer().pageCount(), 450);
+            EXPECT_EQ(window.pageNumberEdit->Value(), 450);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.executed(); }, 30000));
+            EXPECT_EQ(viewer().pageCount(), total);
+            EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 450 de %1").arg(total));
+            EXPECT_EQ(viewer().document()->texts(449).first(), QStringLiteral("Página 450 de %1").arg(total));
+            EXPECT_EQ(generated, 1);
+        },
+        false);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PreviewTest, TypedPageAndButtonsMoveThroughThePagesAndTheFieldFollows)

@@ -147,6 +147,7 @@ TEST_F(PrintFormTest, ASecondClickWhileTheHandlerRunsIsIgnored)
             ASSERT_NE(previewWindow, nullptr);
             ASSERT_TRUE(QTest::qWaitForWindowActive(previewWindow));
             EXPECT_TRUE(window->botaoClicado());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return previewWindow->executed(); }));
             EXPECT_EQ(previewWindow->ppViewer1->pageCount(), 1);
             QTest::mouseClick(window->B_Visualiza, Qt::LeftButton);
             QTest::mouseClick(window->B_Imprime, Qt::LeftButton);

@@ -7,8 +7,10 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Progress.h"
 #include "plugin/Biblioteca.h"
 #include "reports/commission/U_RFaturamentoLiquidoComissaoMotorista.h"
 #include "tests/support/TestDatabase.h"
@@ -18,7 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -31,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <iostream>
 #include <map>
 #include <stdexcept>
 
@@ -222,6 +227,55 @@ TEST_F(Gui, ThePreviewAtItsDefaultZoom)
         const QRect text = zoom->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, zoom);
         for (int i = 0; i < zoom->count(); ++i)
             EXPECT_GE(text.width(), zoom->fontMetrics().horizontalAdvance(zoom->itemText(i))) << zoom->itemText(i).toStdString();
+    });
+}
+
+// A long report: the progress window over the report window, then the preview painted
+// with page 1 while the other pages are still being laid out.
+TEST_F(Gui, TheProgressWindowAndThePreviewWhilePagesArrive)
+{
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("Relatório"));
+    janela.resize(500, 300);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    {
+        ui::Progress progress(&janela);
+        QElapsedTimer clock;
+        clock.start();
+        for (int page = 1; clock.elapsed() < 1500; ++page) {
+            QTest::qSleep(20);
+            progress.layingOut(page);
+        }
+        ASSERT_NE(progress.dialog(), nullptr);
+        EXPECT_TRUE(progress.dialog()->isVisible());
+        const QImage shot = shoot(progress.dialog(), QStringLiteral("progresso"));
+        EXPECT_TRUE(progress.text().startsWith(QStringLiteral("Montando a página ")));
+        expectReadableOnScreen(progress.dialog(), shot);
+    }
+
+    report::MemoryPipeline data{{QStringLiteral("N")}, {}};
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 40000; ++i) rows.push_back({QStringLiteral("Linha %1 CNH: 27778925500 Data Saída Chegada").arg(i)});
+    data.setRows(rows);
+    report::Report r;
+    r.pipeline = &data;
+    r.pageHeader.define(8, {{report::System(report::SystemValue::PageSetDesc), {}, report::Arial(9), report::Align::Left, 10, 0, 80}});
+    r.detail.define(4, {{report::Field(QStringLiteral("N")), {}, report::Arial(7), report::Align::Left, 10, 0, 120}});
+    TF_Preview preview;
+    whileModal([&] { preview.Execute(&r); }, [&](QWidget* m) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview.ppViewer1->paintCount(1) > 0; }, 10000));
+        const QString status = preview.L_Status->text();
+        const QImage shot = shoot(m, QStringLiteral("visualizacao-crescendo"));
+        // The page is painted: paper and text in the middle of the viewer, not black.
+        const QRect viewer = inShot(m, preview.ppViewer1->viewport());
+        int light = 0;
+        for (int x = viewer.left() + viewer.width() / 4; x < viewer.right() - viewer.width() / 4; ++x)
+            if (qGray(shot.pixel(x, viewer.top() + 60)) > 200) ++light;
+        EXPECT_GT(light, viewer.width() / 4) << "page 1 painted";
+        EXPECT_TRUE(status.startsWith(QStringLiteral("Página 1 de "))) << status.toStdString();
+        std::cerr << "status when page 1 was painted: " << status.toStdString() << ", pages laid out: "
+                  << preview.ppViewer1->pagesDoneAtFirstPaint() << "\n";
     });
 }
 

@@ -1,11 +1,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/StatementWait.h"
 #include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -198,6 +202,77 @@ TEST_F(QueryTest, TerminatedConnectionRaisesAndTheProcessGoesOn)
     }
 }
 
+// Waits for the answer as a window does (the socket, not a blocking read) and presses
+// "Cancelar" after a while; counts the statements it waited for.
+class CancellingWaiter : public db::StatementWaiter {
+public:
+    explicit CancellingWaiter(int cancelAfterMs) : cancelAfterMs_(cancelAfterMs) {}
+    bool waitForAnswer(PGconn* conn) override
+    {
+        ++waits;
+        const auto start = std::chrono::steady_clock::now();
+        bool cancelled = false;
+        while (PQconsumeInput(conn) && PQisBusy(conn)) {
+            pollfd fd{PQsocket(conn), POLLIN, 0};
+            poll(&fd, 1, 20);
+            if (!cancelled && cancelAfterMs_ >= 0
+                && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(cancelAfterMs_)) {
+                EXPECT_TRUE(db::cancelRunning(conn));
+                cancelled = true;
+            }
+        }
+        return cancelled;
+    }
+    int waits = 0;
+
+private:
+    int cancelAfterMs_;
+};
+
+// Whether a statement containing `text` runs on the server, seen from another session.
+bool runsOnServer(const std::string& text)
+{
+    PGconn* other = testsupport::connect(testsupport::database("comissao_schema"));
+    const std::string sql = "select count(*) from pg_stat_activity where state = 'active' and query like '%"
+                            + text + "%' and pid <> pg_backend_pid()";
+    PGresult* r = PQexec(other, sql.c_str());
+    const bool runs = PQresultStatus(r) == PGRES_TUPLES_OK && std::string(PQgetvalue(r, 0, 0)) != "0";
+    PQclear(r);
+    PQfinish(other);
+    return runs;
+}
+
+TEST_F(QueryTest, CancelledStatementStopsOnTheServerAndTheConnectionGoesOn)
+{
+    Query q(session_->database());
+    {
+        // Answers arrive through the waiter, rows and errors alike.
+        CancellingWaiter patient(-1);
+        const db::ScopedStatementWaiter installed(&patient);
+        q.setSql(QStringLiteral("select generate_series(1, 3) as n"));
+        q.open();
+        EXPECT_EQ(q.recordCount(), 3);
+        q.setSql(QStringLiteral("select 1/0"));
+        EXPECT_THROW(q.open(), DbError);
+        EXPECT_EQ(patient.waits, 2);
+    }
+    CancellingWaiter impatient(200);
+    const db::ScopedStatementWaiter installed(&impatient);
+    q.setSql(QStringLiteral("select pg_sleep(30), 'slow statement 7731' as marker"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(q.open(), db::Cancelled);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_FALSE(q.isActive());
+    EXPECT_FALSE(runsOnServer("slow statement 7731"));
+    // The same connection, not a new one, runs the next statement.
+    EXPECT_EQ(PQstatus(session_->conn()), CONNECTION_OK);
+    q.setSql(QStringLiteral("select 42 as n"));
+    impatient = CancellingWaiter(-1);
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 42);
+}
+
 TEST_F(QueryTest, AdoptedHandleIsNeverClosed)
 {
     {
@@ -353,7 +428,7 @@ void run(PGconn* conn, const char* sql)
 // own value afterwards, whether the statement succeeds or fails, inside a transaction or not.
 TEST_F(QueryTest, SessionSettingHoldsForTheStatementAndLeavesTheSessionAsItWas)
 {
-    Query q(*database_);
+    Query q(session_->database());
     q.setSessionSetting(QStringLiteral("jit"), QStringLiteral("off"));
     q.setSessionSetting(QStringLiteral("work_mem"), QStringLiteral("8MB"));
     const auto seen = [&](const char* sql) {
@@ -362,38 +437,38 @@ TEST_F(QueryTest, SessionSettingHoldsForTheStatementAndLeavesTheSessionAsItWas)
         return q.field(0).asString().toStdString();
     };
 
-    run(conn_, "SET jit = on");
+    run(session_->conn(), "SET jit = on");
     EXPECT_EQ(seen("select current_setting('jit') || ' ' || current_setting('work_mem')"), "off 8MB");
-    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
-    EXPECT_EQ(sessionValue(conn_, "SHOW work_mem"), "4MB");
+    EXPECT_EQ(sessionValue(session_->conn(), "SHOW jit"), "on");
+    EXPECT_EQ(sessionValue(session_->conn(), "SHOW work_mem"), "4MB");
     q.setSql(QStringLiteral("select 1 / 0"));
     EXPECT_THROW(q.open(), DbError);
-    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
+    EXPECT_EQ(sessionValue(session_->conn(), "SHOW jit"), "on");
 
     // In the host's transaction, over its transaction-local value: that value comes back, and
     // the session's own value after the transaction.
-    run(conn_, "BEGIN");
-    run(conn_, "SET LOCAL jit = off");
-    run(conn_, "SET LOCAL work_mem = '16MB'");
+    run(session_->conn(), "BEGIN");
+    run(session_->conn(), "SET LOCAL jit = off");
+    run(session_->conn(), "SET LOCAL work_mem = '16MB'");
     EXPECT_EQ(seen("select current_setting('work_mem')"), "8MB");
-    EXPECT_EQ(sessionValue(conn_, "SHOW work_mem"), "16MB");
-    run(conn_, "COMMIT");
-    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
-    EXPECT_EQ(sessionValue(conn_, "SHOW work_mem"), "4MB");
+    EXPECT_EQ(sessionValue(session_->conn(), "SHOW work_mem"), "16MB");
+    run(session_->conn(), "COMMIT");
+    EXPECT_EQ(sessionValue(session_->conn(), "SHOW jit"), "on");
+    EXPECT_EQ(sessionValue(session_->conn(), "SHOW work_mem"), "4MB");
 
     // A statement failing inside the transaction: the rollback leaves the session as it was.
-    run(conn_, "BEGIN");
+    run(session_->conn(), "BEGIN");
     q.setSql(QStringLiteral("select 1 / 0"));
     EXPECT_THROW(q.open(), DbError);
-    run(conn_, "ROLLBACK");
-    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
-    EXPECT_EQ(sessionValue(conn_, "SHOW work_mem"), "4MB");
+    run(session_->conn(), "ROLLBACK");
+    EXPECT_EQ(sessionValue(session_->conn(), "SHOW jit"), "on");
+    EXPECT_EQ(sessionValue(session_->conn(), "SHOW work_mem"), "4MB");
 
     // A setting the server refuses is the statement's error, and changes nothing.
-    Query bad(*database_);
+    Query bad(session_->database());
     bad.setSessionSetting(QStringLiteral("jit"), QStringLiteral("off"));
     bad.setSessionSetting(QStringLiteral("work_mem"), QStringLiteral("a lot"));
     bad.setSql(QStringLiteral("select 1"));
     EXPECT_THROW(bad.open(), DbError);
-    EXPECT_EQ(sessionValue(conn_, "SHOW jit"), "on");
+    EXPECT_EQ(sessionValue(session_->conn(), "SHOW jit"), "on");
 }

@@ -44,11 +44,16 @@ TEST_F(ViewerFixture, GeneratesAndPaintsOnlyThePageInView)
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
     QSignalSpy status(&viewer, &ReportViewer::statusChanged);
     viewer.printToDevices();
+    // Back as soon as page 1 is laid out; the count so far, still growing.
+    EXPECT_EQ(viewer.pageCount(), 1);
+    EXPECT_FALSE(viewer.layoutComplete());
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral("Página 1 de 1..."));
+    viewer.completeLayout();
     ASSERT_EQ(viewer.pageCount(), 5);
     EXPECT_EQ(viewer.absolutePageNo(), 1);
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 5"));
-    ASSERT_EQ(status.count(), 1);
-    EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral("Página 1 de 5"));
+    EXPECT_EQ(status.count(), 2);
     EXPECT_EQ(pages.count(), 1);
 
     const QImage shot = viewer.viewport()->grab().toImage();
@@ -66,6 +71,7 @@ TEST_F(ViewerFixture, GeneratesAndPaintsOnlyThePageInView)
 TEST_F(ViewerFixture, NavigatesPagesAndReportsTheChange)
 {
     viewer.printToDevices();
+    viewer.completeLayout();
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
     viewer.gotoPage(3);
     EXPECT_EQ(viewer.absolutePageNo(), 3);

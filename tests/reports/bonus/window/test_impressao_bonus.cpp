@@ -12,6 +12,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/bonus/RelatorioBonus.h"
@@ -88,7 +89,9 @@ protected:
         vigia.setInterval(5);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == ultima) return;
+            // The progress window of a slow moment is not a window the click opens; while
+            // it works (its events run inside the wait) nothing is looked at.
+            if (!modal || modal == ultima || ui::Progress::current()) return;
             ultima = modal;
             ++vistas;
             if (naJanela) naJanela(modal, vistas);

@@ -11,6 +11,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/commission/ConferenciaFiltros.h"
 #include "reports/commission/EstadoFiltros.h"
@@ -26,6 +27,9 @@
 #include "tests/support/Widgets.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QFile>
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,7 +90,9 @@ protected:
         vigia.setInterval(5);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
+            // The progress window of a slow moment is not the window the click opens; while
+            // it works (its events run inside the wait) nothing is looked at.
+            if (!modal || ui::Progress::current()) return;
             vigia.stop();
             vista = modal;
             if (naJanela) naJanela(modal);
@@ -238,6 +244,106 @@ TEST_F(ImpressaoComissao, AFailingPreviewIsStillReleasedAndItsStatementClosed)
     EXPECT_TRUE(w->findChildren<TF_Preview*>().isEmpty());
     EXPECT_FALSE(w->Relatorios->QryRelatorioFaturamento->isActive());
     EXPECT_FALSE(w->botaoClicado()) << "the buttons work again";
+}
+
+// The progress window, when one shows.
+QDialog* janelaDeProgresso()
+{
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (janela->objectName() == QStringLiteral("F_Progresso") && janela->isVisible()) return qobject_cast<QDialog*>(janela);
+    return nullptr;
+}
+
+TEST_F(ImpressaoComissao, CancelStopsTheStatementOnTheServerAndTheNextReportWorks)
+{
+    // Another session holds the lines' table: the report's statement waits on the server.
+    PGconn* outra = testsupport::connect(testsupport::database("comissao_schema", {kFixture}));
+    const auto fim = qScopeGuard([&] { PQfinish(outra); });
+    testsupport::exec(outra, "begin; lock table korva_fis.cte_motorista in access exclusive mode");
+    const std::string ativo = "select count(*) from pg_stat_activity where state = 'active' and pid = "
+                              + std::to_string(PQbackendPID(session_->conn()));
+    auto rodando = [&] {
+        // Inside a transaction the server keeps the first view of the activity table.
+        testsupport::exec(outra, "select pg_stat_clear_snapshot()");
+        PGresult* r = PQexec(outra, ativo.c_str());
+        const bool sim = std::string(PQgetvalue(r, 0, 0)) != "0";
+        PQclear(r);
+        return sim;
+    };
+
+    QString texto;
+    bool rodavaAoCancelar = false;
+    QElapsedTimer desdeCancelar;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QDialog* progresso = janelaDeProgresso();
+        if (!progresso) return;
+        vigia.stop();
+        texto = progresso->findChild<QLabel*>(QStringLiteral("L_Progresso"))->text();
+        rodavaAoCancelar = rodando();
+        desdeCancelar.start();
+        progresso->findChild<QPushButton*>(QStringLiteral("B_Cancelar"))->click();
+    });
+    vigia.start();
+    for (QToolButton* botao : {w->B_Visualiza, w->B_Imprime}) {
+        SCOPED_TRACE(botao == w->B_Visualiza ? "preview" : "print");
+        texto.clear();
+        vigia.start();
+        report::setPrinterOutputFile(workFile("cancelado.pdf"));
+        QFile::remove(workFile("cancelado.pdf"));
+        QElapsedTimer clique;
+        clique.start();
+        botao->click(); // returns once the command has ended
+        const qint64 ateAcabar = desdeCancelar.elapsed();
+        // The window showed after half a second, saying what was going on.
+        EXPECT_GE(clique.elapsed(), 500);
+        EXPECT_EQ(texto, QStringLiteral("Consultando o banco de dados..."));
+        EXPECT_TRUE(rodavaAoCancelar);
+        // The statement is gone from the server within a second; nothing else happened.
+        EXPECT_LT(ateAcabar, 1000);
+        EXPECT_FALSE(rodando());
+        EXPECT_EQ(janelaDeProgresso(), nullptr);
+        EXPECT_TRUE(w->findChildren<TF_Preview*>().isEmpty());
+        EXPECT_FALSE(QFile::exists(workFile("cancelado.pdf")));
+        EXPECT_FALSE(w->Relatorios->QryRelatorioFaturamento->isActive());
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(erros_.isEmpty()) << erros_.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(w->botaoClicado()) << "the buttons work again";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    vigia.stop();
+    // The same connection prints the next report.
+    testsupport::exec(outra, "rollback");
+    EXPECT_EQ(imprime(QStringLiteral("depois.pdf")).size(), 2);
+    EXPECT_TRUE(erros_.isEmpty()) << erros_.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ImpressaoComissao, CancelDuringTheLayoutEndsTheCommandQuietly)
+{
+    // "Cancelar" pressed while page 1 is laid out (from the page header's event).
+    report::Band& cabecalho = w->Relatorios->ppRelatorio->pageHeader;
+    const auto evento = cabecalho.beforePrint;
+    bool cancelar = true;
+    cabecalho.beforePrint = [&] {
+        if (evento) evento();
+        if (cancelar && ui::Progress::current()) ui::Progress::current()->cancel();
+    };
+    for (QToolButton* botao : {w->B_Visualiza, w->B_Imprime}) {
+        SCOPED_TRACE(botao == w->B_Visualiza ? "preview" : "print");
+        report::setPrinterOutputFile(workFile("cancelado.pdf"));
+        QFile::remove(workFile("cancelado.pdf"));
+        // The preview opens and closes itself; nothing is left open.
+        clica(botao, [&](QWidget* janela) { EXPECT_TRUE(QTest::qWaitFor([&] { return !janela->isVisible(); })); });
+        EXPECT_TRUE(w->findChildren<TF_Preview*>().isEmpty());
+        EXPECT_FALSE(QFile::exists(workFile("cancelado.pdf")));
+        EXPECT_FALSE(w->Relatorios->QryRelatorioFaturamento->isActive());
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(erros_.isEmpty()) << erros_.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(w->botaoClicado());
+    }
+    cancelar = false;
+    EXPECT_EQ(imprime(QStringLiteral("depois.pdf")).size(), 2);
 }
 
 // --- the batch output ---------------------------------------------------------------------

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/db/StatementWait.h"
+#include "platform/report/Layout.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QDialog;
+class QLabel;
+class QWidget;
+
+namespace ui {
+
+class WaitCursor;
+
+// What the user sees while a report is made: the wait cursor at once and, past half a
+// second, a small window over the report window that says what is happening
+// ("Consultando o banco de dados...", "Montando a página N...") with "Cancelar".
+//
+// For its lifetime it is the statement waiter (statements run while the event loop goes
+// on, so windows keep painting) and the layout's page hook. "Cancelar" stops the running
+// statement on the server (the connection stays open and usable) or the layout at the
+// next page; the action then ends with db::Cancelled, which the handler wrapper drops.
+// Until the window shows, the user's input waits: the action cannot be started twice.
+class Progress : public db::StatementWaiter {
+public:
+    explicit Progress(QWidget* parent, const QString& text = {});
+    ~Progress() override;
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    // The one at work, or nullptr.
+    static Progress* current();
+
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    // "Montando a página N..."
+    static QString layingOutText(int pageNo);
+    // Shows "Montando a página N...", lets events run and stops when cancelled.
+    void layingOut(int pageNo);
+    // Lets pending events run (at most every 50 ms, showing the window once half a
+    // second has passed); throws db::Cancelled once the user cancelled.
+    void keepAlive();
+
+    // As the "Cancelar" button: stops the running statement, or the work at its next step.
+    void cancel();
+    bool cancelled() const { return cancelled_; }
+
+    // The window, once shown (tests press its button).
+    QDialog* dialog() const { return dialog_; }
+
+    bool waitForAnswer(PGconn* conn) override;
+
+    // The delay before the window shows (tests shorten it).
+    static void setShowDelay(int milliseconds);
+
+private:
+    void processEvents(bool waitForMore);
+    void showWhenDue();
+
+    QPointer<QWidget> parent_;
+    QString text_;
+    QElapsedTimer started_;
+    QElapsedTimer lastEvents_;
+    std::unique_ptr<WaitCursor> cursor_;
+    QPointer<QDialog> dialog_;
+    QPointer<QLabel> label_;
+    PGconn* running_ = nullptr;
+    bool cancelled_ = false;
+    Progress* previous_ = nullptr;
+    db::ScopedStatementWaiter waiter_;
+    report::ScopedPageHook pages_;
+};
+
+} // namespace ui
