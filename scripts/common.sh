@@ -16,6 +16,11 @@ comissao_build() {
   shift
   "$root/scripts/deps"
   local options=(-DCOMISSAO_BENCH="$bench" -DCOMISSAO_SANITIZE="$sanitize")
+  # The sanitizer build optimises less and keeps line tables only: it compiles in about
+  # half the time, and its reports still name file and line.
+  if [ "$sanitize" = ON ]; then
+    options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1")
+  fi
   # ccache, when the machine has it, keyed on paths inside the checkout so that another
   # clone (CI's) reuses what this one compiled.
   if command -v ccache >/dev/null 2>&1; then
