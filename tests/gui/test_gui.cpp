@@ -37,6 +37,7 @@
 
 #include <iostream>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -48,14 +49,25 @@ QImage shoot(QWidget* w, const QString& name)
 {
     // The window manager frames the window and the window paints: wait for both (a busy
     // machine takes its time), then grab.
-    QTest::qWaitFor([&] { return w->isVisible() && w->frameGeometry() != w->geometry(); }, 5000);
+    (void)QTest::qWaitFor([&] { return w->isVisible() && w->frameGeometry() != w->geometry(); }, 5000);
     QTest::qWait(400);
     const QRect frame = w->frameGeometry();
+    // Painted and settled: the same picture twice in a row, with more than the ground's
+    // colour inside the frame (a busy machine may grab before the window has painted).
     QImage img;
-    QTest::qWaitFor([&] {
+    QImage before;
+    (void)QTest::qWaitFor([&] {
         img = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-        return img.size() == frame.size();
-    }, 5000);
+        if (img.size() != frame.size()) return false;
+        const bool settled = img == before;
+        before = img;
+        if (!settled) return false;
+        const QRect client = QRect(w->geometry().topLeft() - frame.topLeft(), w->size()).intersected(img.rect());
+        std::set<QRgb> colours;
+        for (int y = client.top(); y <= client.bottom() && colours.size() < 4; y += 4)
+            for (int x = client.left(); x <= client.right() && colours.size() < 4; x += 4) colours.insert(img.pixel(x, y));
+        return colours.size() >= 4;
+    }, 10000);
     EXPECT_EQ(img.size(), frame.size()) << name.toStdString() << ": the grab missed the window";
     QDir().mkpath(QStringLiteral(COMISSAO_GUI_SHOTS));
     img.save(QStringLiteral(COMISSAO_GUI_SHOTS "/") + name + QStringLiteral(".png"));
