@@ -283,7 +283,8 @@ int Printer::precOf(const Expr& e)
     case ExprKind::Between:
     case ExprKind::InList:
     case ExprKind::InQuery: return kLike;
-    case ExprKind::IsNull: return kIs;
+    case ExprKind::IsNull:
+    case ExprKind::NotDistinct: return kIs;
     case ExprKind::Not: return kNot;
     case ExprKind::And: return kAnd;
     case ExprKind::Or: return kOr;
@@ -390,6 +391,11 @@ void Printer::exprBody(std::string& out, const Expr& e)
             expr(out, *e.args[0], kIs + 1);
         }
         out += e.negated ? " IS NOT NULL" : " IS NULL";
+        return;
+    case ExprKind::NotDistinct:
+        expr(out, *e.args[0], kIs + 1);
+        out += " IS NOT DISTINCT FROM ";
+        expr(out, *e.args[1], kIs + 1);
         return;
     case ExprKind::Like: {
         expr(out, *e.args[0], kLike + 1);

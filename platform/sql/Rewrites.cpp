@@ -243,6 +243,50 @@ void nvl(Expr& e)
     e.function = nullptr;
 }
 
+// DECODE(x, s1, r1, ..., [default]) as CASE; its results were converted to the first
+// result's type by textArguments. With only literal search values (and x not a parameter,
+// which a simple CASE cannot type) it is CASE x WHEN s1 THEN r1 ...; otherwise each WHEN
+// compares its own copy of x: a null search value matches a null x, as in Oracle.
+void decode(Expr& e)
+{
+    if (!isFunction(e, "DECODE")) return;
+    auto& a = e.args;
+    const bool hasDefault = a.size() % 2 == 0;
+    const size_t pairsEnd = hasDefault ? a.size() - 1 : a.size();
+    bool simple = a[0]->kind != ExprKind::Bind;
+    for (size_t i = 1; i < pairsEnd; i += 2)
+        if (a[i]->kind != ExprKind::Number && (a[i]->kind != ExprKind::String || a[i]->text.empty())) simple = false;
+
+    auto kase = std::make_unique<Expr>(ExprKind::Case, e.pos);
+    kase->type = e.type;
+    kase->hasElse = hasDefault;
+    if (simple) {
+        kase->hasOperand = true;
+        kase->args = std::move(a);
+    } else {
+        ExprPtr subject = std::move(a[0]);
+        for (size_t i = 1; i < pairsEnd; i += 2) {
+            ExprPtr x = i + 2 < pairsEnd ? clone(*subject) : std::move(subject);
+            ExprPtr search = std::move(a[i]);
+            const Pos at = search->pos;
+            ExprPtr when;
+            if (isNull(*search)) {
+                when = std::make_unique<Expr>(ExprKind::IsNull, at);
+                when->args.push_back(std::move(x));
+            } else if (search->kind == ExprKind::Number || search->kind == ExprKind::String) {
+                when = comparison(std::move(x), std::move(search), at);
+            } else {
+                when = std::make_unique<Expr>(ExprKind::NotDistinct, at);
+                when->args = list(std::move(x), std::move(search));
+            }
+            kase->args.push_back(std::move(when));
+            kase->args.push_back(std::move(a[i + 1]));
+        }
+        if (hasDefault) kase->args.push_back(std::move(a.back()));
+    }
+    e = std::move(*kase);
+}
+
 // TO_DATE without a format reads the session's date format, day/month/year here.
 void dates(Expr& e)
 {
@@ -264,6 +308,7 @@ void rewriteOracleRules(ParsedStatement& parsed)
         textArguments(e);
         if (e.kind == ExprKind::Concat) concat(e);
         dates(e);
+        decode(e);
     };
     TreeWalk<decltype(onExpr), decltype(onSelect)>{onExpr, onSelect}(*parsed.statement);
 }
