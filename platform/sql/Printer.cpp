@@ -330,12 +330,7 @@ void Printer::exprBody(std::string& out, const Expr& e)
         for (size_t i = 1; i < e.args.size(); ++i) {
             const std::string& op = e.ops[i - 1];
             out += " " + op + " ";
-            if (op == "/") { // Oracle divides numbers exactly, also two integers
-                expr(out, *e.args[i], kAtom);
-                out += "::numeric";
-            } else {
-                expr(out, *e.args[i], prec + 1);
-            }
+            expr(out, *e.args[i], prec + 1);
         }
         return;
     }
@@ -383,13 +378,7 @@ void Printer::exprBody(std::string& out, const Expr& e)
         expr(out, *e.args[0], kNot);
         return;
     case ExprKind::IsNull:
-        if (e.args[0]->kind == ExprKind::Bind) {
-            // A parameter bound as text has no type of its own; IS NULL cannot give
-            // it one, the cast does (and changes nothing for a typed parameter).
-            out += "$" + std::to_string(e.args[0]->index) + "::text";
-        } else {
-            expr(out, *e.args[0], kIs + 1);
-        }
+        expr(out, *e.args[0], kIs + 1);
         out += e.negated ? " IS NOT NULL" : " IS NULL";
         return;
     case ExprKind::NotDistinct:

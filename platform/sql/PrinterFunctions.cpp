@@ -95,23 +95,6 @@ void Printer::substr(std::string& out, const Expr& e)
     if (nullIfEmpty) out += ", '')";
 }
 
-void Printer::round(std::string& out, const Expr& e)
-{
-    const auto& a = e.args;
-    out += "round(";
-    expr(out, *a[0], 0);
-    if (a.size() == 2) {
-        out += ", ";
-        if (a[1]->kind == ExprKind::Number && a[1]->text.find_first_not_of("0123456789") == std::string::npos) {
-            out += a[1]->text;
-        } else {
-            expr(out, *a[1], kAtom);
-            out += "::integer";
-        }
-    }
-    out += ")";
-}
-
 namespace {
 
 SType textResult(const Expr&) { return SType::Text; }
@@ -144,7 +127,7 @@ const FunctionRule kFunctions[] = {
     {"NVL", "coalesce", Use::Scalar, 2, 2, false, nvlResult, &Printer::sameCall}, // rewritten before printing
     {"RANK", "rank", Use::Window, 0, 0, false, numberResult, &Printer::sameCall},
     {"REPLACE", "replace", Use::Scalar, 2, 3, false, textResult, &Printer::sameCall},
-    {"ROUND", "", Use::Scalar, 1, 2, false, numberResult, &Printer::round},
+    {"ROUND", "round", Use::Scalar, 1, 2, false, numberResult, &Printer::sameCall},
     {"ROW_NUMBER", "row_number", Use::Window, 0, 0, false, numberResult, &Printer::sameCall},
     {"RTRIM", "rtrim", Use::Scalar, 1, 2, false, textResult, &Printer::sameCall},
     {"SUBSTR", "", Use::Scalar, 2, 3, false, textResult, &Printer::substr},

@@ -68,7 +68,6 @@ public:
     void toDate(std::string& out, const Expr& e);
     void toNumber(std::string& out, const Expr& e);
     void substr(std::string& out, const Expr& e);
-    void round(std::string& out, const Expr& e);
 
 private:
     const ParsedStatement& parsed_;

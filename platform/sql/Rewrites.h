@@ -23,6 +23,9 @@ namespace sql::detail {
 //   text, others through coalesce), the whole in nullif(..., '') unless a non-empty
 //   literal keeps it from being empty, as Oracle's empty text is null;
 // - TO_DATE without a format reads the session's date format, day/month/year here;
+// - casts PostgreSQL needs where Oracle converts: a parameter tested by IS NULL as text,
+//   a divisor as numeric (Oracle divides exactly), ROUND's places as integer unless an
+//   unsigned integer literal;
 // - DECODE(x, s1, r1, ..., [d]) as CASE: CASE x WHEN s1 ... over non-null literal searches
 //   (x not a parameter), otherwise one WHEN per search on a copy of x: x IS NULL for a null
 //   search, x = s for a literal, x IS NOT DISTINCT FROM s for an expression.

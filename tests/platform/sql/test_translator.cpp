@@ -80,6 +80,9 @@ const Rewrite kRewrites[] = {
      "SELECT CASE WHEN X.A IS NULL THEN 'nada' WHEN X.A = 1 THEN 'um' END\nFROM KORVA.X X"},
     {"DecodeColumnSearchIsNullSafe", "SELECT DECODE(X.A, X.B, 1, 0) FROM KORVA.X X",
      "SELECT CASE WHEN X.A IS NOT DISTINCT FROM X.B THEN 1 ELSE 0 END\nFROM KORVA.X X"},
+    // A parameter's null test is typed as everywhere else.
+    {"DecodeOfAParameterWithANullSearch", "SELECT DECODE(:P, NULL, 'vazio', 0, 'zero', 'outro') FROM DUAL",
+     "SELECT CASE WHEN $1::text IS NULL THEN 'vazio' WHEN $1 = 0 THEN 'zero' ELSE 'outro' END"},
     // Each WHEN compares its own copy of the subject, nested query included.
     {"DecodeRepeatsACompoundSubjectInEachWhen",
      "SELECT DECODE(NVL(X.A, (SELECT MAX(Y.B) FROM KORVA.Y Y WHERE Y.C = X.C)) + 1, X.B, 1, NULL, 2, 3) FROM KORVA.X X",
