@@ -71,7 +71,8 @@ enum class ExprKind {
     PgCall,    // text: PostgreSQL's function; args
     True,      // the boolean true
     ToText,    // args[0] through Oracle's conversion to text (ora.to_char)
-    Cast       // args[0]::text
+    Cast,      // args[0]::text (the type's name)
+    NotDistinct // args[0] IS NOT DISTINCT FROM args[1]
 };
 
 struct Expr {
@@ -97,6 +98,11 @@ struct Expr {
 
     Expr(ExprKind k, Pos p) : kind(k), pos(p) {}
 };
+
+// A deep copy: nested queries and windows included, with the type and function the
+// type pass set.
+ExprPtr clone(const Expr& e);
+QueryPtr clone(const Query& q);
 
 struct FromItem;
 using FromPtr = std::unique_ptr<FromItem>;

@@ -283,7 +283,8 @@ int Printer::precOf(const Expr& e)
     case ExprKind::Between:
     case ExprKind::InList:
     case ExprKind::InQuery: return kLike;
-    case ExprKind::IsNull: return kIs;
+    case ExprKind::IsNull:
+    case ExprKind::NotDistinct: return kIs;
     case ExprKind::Not: return kNot;
     case ExprKind::And: return kAnd;
     case ExprKind::Or: return kOr;
@@ -329,12 +330,7 @@ void Printer::exprBody(std::string& out, const Expr& e)
         for (size_t i = 1; i < e.args.size(); ++i) {
             const std::string& op = e.ops[i - 1];
             out += " " + op + " ";
-            if (op == "/") { // Oracle divides numbers exactly, also two integers
-                expr(out, *e.args[i], kAtom);
-                out += "::numeric";
-            } else {
-                expr(out, *e.args[i], prec + 1);
-            }
+            expr(out, *e.args[i], prec + 1);
         }
         return;
     }
@@ -382,14 +378,13 @@ void Printer::exprBody(std::string& out, const Expr& e)
         expr(out, *e.args[0], kNot);
         return;
     case ExprKind::IsNull:
-        if (e.args[0]->kind == ExprKind::Bind) {
-            // A parameter bound as text has no type of its own; IS NULL cannot give
-            // it one, the cast does (and changes nothing for a typed parameter).
-            out += "$" + std::to_string(e.args[0]->index) + "::text";
-        } else {
-            expr(out, *e.args[0], kIs + 1);
-        }
+        expr(out, *e.args[0], kIs + 1);
         out += e.negated ? " IS NOT NULL" : " IS NULL";
+        return;
+    case ExprKind::NotDistinct:
+        expr(out, *e.args[0], kIs + 1);
+        out += " IS NOT DISTINCT FROM ";
+        expr(out, *e.args[1], kIs + 1);
         return;
     case ExprKind::Like: {
         expr(out, *e.args[0], kLike + 1);

@@ -33,7 +33,7 @@ void Printer::window(std::string& out, const WindowSpec& w)
 
 void Printer::function(std::string& out, const Expr& e)
 {
-    if (e.function) {
+    if (e.function && e.function->emit) {
         (this->*e.function->emit)(out, e);
         return;
     }
@@ -95,23 +95,6 @@ void Printer::substr(std::string& out, const Expr& e)
     if (nullIfEmpty) out += ", '')";
 }
 
-void Printer::round(std::string& out, const Expr& e)
-{
-    const auto& a = e.args;
-    out += "round(";
-    expr(out, *a[0], 0);
-    if (a.size() == 2) {
-        out += ", ";
-        if (a[1]->kind == ExprKind::Number && a[1]->text.find_first_not_of("0123456789") == std::string::npos) {
-            out += a[1]->text;
-        } else {
-            expr(out, *a[1], kAtom);
-            out += "::integer";
-        }
-    }
-    out += ")";
-}
-
 namespace {
 
 SType textResult(const Expr&) { return SType::Text; }
@@ -132,7 +115,7 @@ const FunctionRule kFunctions[] = {
     {"AVG", "avg", Use::Aggregate, 1, 1, false, numberResult, &Printer::sameCall},
     {"COALESCE", "coalesce", Use::Scalar, 2, kAny, false, unknownResult, &Printer::sameCall},
     {"COUNT", "count", Use::Aggregate, 1, 1, true, numberResult, &Printer::sameCall},
-    {"DECODE", "", Use::Scalar, 3, kAny, false, decodeResult, &Printer::decode},
+    {"DECODE", "", Use::Scalar, 3, kAny, false, decodeResult, nullptr}, // rewritten as CASE
     {"DENSE_RANK", "dense_rank", Use::Window, 0, 0, false, numberResult, &Printer::sameCall},
     {"LAG", "lag", Use::Window, 1, 3, false, firstArgumentType, &Printer::sameCall},
     {"LEAD", "lead", Use::Window, 1, 3, false, firstArgumentType, &Printer::sameCall},
@@ -144,7 +127,7 @@ const FunctionRule kFunctions[] = {
     {"NVL", "coalesce", Use::Scalar, 2, 2, false, nvlResult, &Printer::sameCall}, // rewritten before printing
     {"RANK", "rank", Use::Window, 0, 0, false, numberResult, &Printer::sameCall},
     {"REPLACE", "replace", Use::Scalar, 2, 3, false, textResult, &Printer::sameCall},
-    {"ROUND", "", Use::Scalar, 1, 2, false, numberResult, &Printer::round},
+    {"ROUND", "round", Use::Scalar, 1, 2, false, numberResult, &Printer::sameCall},
     {"ROW_NUMBER", "row_number", Use::Window, 0, 0, false, numberResult, &Printer::sameCall},
     {"RTRIM", "rtrim", Use::Scalar, 1, 2, false, textResult, &Printer::sameCall},
     {"SUBSTR", "", Use::Scalar, 2, 3, false, textResult, &Printer::substr},
@@ -177,49 +160,6 @@ std::string Printer::formatModel(const Expr& fmt, const std::string& function)
     const auto model = commonFormatModel(fmt.text);
     if (!model) fail("formato de " + function + " não suportado: " + pgString(fmt.text), fmt.pos);
     return pgString(*model);
-}
-
-void Printer::decode(std::string& out, const Expr& e)
-{
-    const auto& a = e.args;
-    const Expr& subject = *a[0];
-    const bool hasDefault = a.size() % 2 == 0;
-    const size_t pairsEnd = hasDefault ? a.size() - 1 : a.size();
-
-    bool simple = subject.kind != ExprKind::Bind;
-    for (size_t i = 1; i < pairsEnd; i += 2)
-        if (a[i]->kind != ExprKind::Number && (a[i]->kind != ExprKind::String || a[i]->text.empty())) simple = false;
-
-    out += "CASE";
-    if (simple) {
-        out += " ";
-        expr(out, subject, 0);
-    }
-    for (size_t i = 1; i < pairsEnd; i += 2) {
-        out += " WHEN ";
-        const Expr& search = *a[i];
-        if (simple) {
-            expr(out, search, 0);
-        } else if (isNullLiteral(search)) {
-            expr(out, subject, kIs + 1);
-            out += " IS NULL";
-        } else if (search.kind == ExprKind::Number || search.kind == ExprKind::String) {
-            expr(out, subject, kCompare + 1);
-            out += " = ";
-            expr(out, search, kCompare + 1);
-        } else {
-            expr(out, subject, kIs + 1);
-            out += " IS NOT DISTINCT FROM ";
-            expr(out, search, kIs + 1);
-        }
-        out += " THEN ";
-        expr(out, *a[i + 1], 0); // converted to the first result's type (the text rewrite)
-    }
-    if (hasDefault) {
-        out += " ELSE ";
-        expr(out, *a.back(), 0);
-    }
-    out += " END";
 }
 
 } // namespace sql::detail

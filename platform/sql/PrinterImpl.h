@@ -64,14 +64,10 @@ public:
     // --- the function table's rules (Functions.h) -----------------------------------
     // PostgreSQL's function of the same meaning (FunctionRule::pgName), with its window.
     void sameCall(std::string& out, const Expr& e);
-    // DECODE(x, s1, r1, ..., [default]) as CASE. A null search value matches a null x;
-    // the result takes the type of the first result, as in Oracle.
-    void decode(std::string& out, const Expr& e);
     void toChar(std::string& out, const Expr& e);
     void toDate(std::string& out, const Expr& e);
     void toNumber(std::string& out, const Expr& e);
     void substr(std::string& out, const Expr& e);
-    void round(std::string& out, const Expr& e);
 
 private:
     const ParsedStatement& parsed_;

@@ -29,6 +29,16 @@ ExprPtr pgCall(std::string name, std::vector<ExprPtr> args, SType type, Pos at)
     return call;
 }
 
+// e::typeName, of the given static type.
+ExprPtr cast(ExprPtr e, std::string typeName, SType type)
+{
+    auto c = std::make_unique<Expr>(ExprKind::Cast, e->pos);
+    c->text = std::move(typeName);
+    c->type = type;
+    c->args.push_back(std::move(e));
+    return c;
+}
+
 template <class... Args> std::vector<ExprPtr> list(Args&&... args)
 {
     std::vector<ExprPtr> v;
@@ -81,11 +91,7 @@ void textArguments(Expr& e)
             if ((first == SType::Text || first == SType::Null) && r->kind != ExprKind::Null) {
                 r = asText(std::move(r));
             } else if (first == SType::Number && r->type == SType::Text && r->kind != ExprKind::String) {
-                auto cast = std::make_unique<Expr>(ExprKind::Cast, r->pos);
-                cast->text = "numeric";
-                cast->type = SType::Number;
-                cast->args.push_back(std::move(r));
-                r = std::move(cast);
+                r = cast(std::move(r), "numeric", SType::Number);
             }
         };
         for (size_t i = 4; i < a.size(); i += 2) convert(a[i]);
@@ -243,6 +249,77 @@ void nvl(Expr& e)
     e.function = nullptr;
 }
 
+// A parameter bound as text has no type of its own; IS NULL cannot give it one, a cast
+// to text does (and changes nothing for a parameter typed elsewhere).
+void typedNullTest(Expr& e)
+{
+    if (e.kind == ExprKind::IsNull && e.args[0]->kind == ExprKind::Bind)
+        e.args[0] = cast(std::move(e.args[0]), "text", SType::Text);
+}
+
+// Oracle divides numbers exactly, also two integers: the divisor as numeric.
+void exactDivision(Expr& e)
+{
+    if (e.kind != ExprKind::Arith) return;
+    for (size_t i = 1; i < e.args.size(); ++i)
+        if (e.ops[i - 1] == "/") e.args[i] = cast(std::move(e.args[i]), "numeric", SType::Number);
+}
+
+// ROUND's places as an integer, as PostgreSQL's round(numeric, integer) takes them; an
+// unsigned integer literal is one already.
+void roundPlaces(Expr& e)
+{
+    if (!isFunction(e, "ROUND") || e.args.size() != 2) return;
+    ExprPtr& places = e.args[1];
+    if (places->kind == ExprKind::Number && places->text.find_first_not_of("0123456789") == std::string::npos) return;
+    places = cast(std::move(places), "integer", SType::Number);
+}
+
+// DECODE(x, s1, r1, ..., [default]) as CASE; its results were converted to the first
+// result's type by textArguments. With only literal search values (and x not a parameter,
+// which a simple CASE cannot type) it is CASE x WHEN s1 THEN r1 ...; otherwise each WHEN
+// compares its own copy of x: a null search value matches a null x, as in Oracle.
+void decode(Expr& e)
+{
+    if (!isFunction(e, "DECODE")) return;
+    auto& a = e.args;
+    const bool hasDefault = a.size() % 2 == 0;
+    const size_t pairsEnd = hasDefault ? a.size() - 1 : a.size();
+    bool simple = a[0]->kind != ExprKind::Bind;
+    for (size_t i = 1; i < pairsEnd; i += 2)
+        if (a[i]->kind != ExprKind::Number && (a[i]->kind != ExprKind::String || a[i]->text.empty())) simple = false;
+
+    auto kase = std::make_unique<Expr>(ExprKind::Case, e.pos);
+    kase->type = e.type;
+    kase->hasElse = hasDefault;
+    if (simple) {
+        kase->hasOperand = true;
+        kase->args = std::move(a);
+    } else {
+        ExprPtr subject = std::move(a[0]);
+        for (size_t i = 1; i < pairsEnd; i += 2) {
+            ExprPtr x = i + 2 < pairsEnd ? clone(*subject) : std::move(subject);
+            ExprPtr search = std::move(a[i]);
+            const Pos at = search->pos;
+            ExprPtr when;
+            if (isNull(*search)) {
+                when = std::make_unique<Expr>(ExprKind::IsNull, at);
+                when->args.push_back(std::move(x));
+                typedNullTest(*when);
+            } else if (search->kind == ExprKind::Number || search->kind == ExprKind::String) {
+                when = comparison(std::move(x), std::move(search), at);
+            } else {
+                when = std::make_unique<Expr>(ExprKind::NotDistinct, at);
+                when->args = list(std::move(x), std::move(search));
+            }
+            kase->args.push_back(std::move(when));
+            kase->args.push_back(std::move(a[i + 1]));
+        }
+        if (hasDefault) kase->args.push_back(std::move(a.back()));
+    }
+    e = std::move(*kase);
+}
+
 // TO_DATE without a format reads the session's date format, day/month/year here.
 void dates(Expr& e)
 {
@@ -264,6 +341,10 @@ void rewriteOracleRules(ParsedStatement& parsed)
         textArguments(e);
         if (e.kind == ExprKind::Concat) concat(e);
         dates(e);
+        typedNullTest(e);
+        exactDivision(e);
+        roundPlaces(e);
+        decode(e);
     };
     TreeWalk<decltype(onExpr), decltype(onSelect)>{onExpr, onSelect}(*parsed.statement);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Oracle's rules as rewrites of the typed tree, each a pass of its own, run after the
-// type pass and before the printer. New nodes are PostgreSQL's (PgCall, ToText);
+// type pass and before the printer. New nodes are PostgreSQL's (PgCall, ToText, Cast, Case,
+// NotDistinct);
 // a rewritten node keeps the static type of the Oracle expression it replaces.
 
 #include "platform/sql/Parser.h"
@@ -21,7 +22,13 @@ namespace sql::detail {
 // - a || b with a null operand as empty text: each operand as text (literals written as
 //   text, others through coalesce), the whole in nullif(..., '') unless a non-empty
 //   literal keeps it from being empty, as Oracle's empty text is null;
-// - TO_DATE without a format reads the session's date format, day/month/year here.
+// - TO_DATE without a format reads the session's date format, day/month/year here;
+// - casts PostgreSQL needs where Oracle converts: a parameter tested by IS NULL as text,
+//   a divisor as numeric (Oracle divides exactly), ROUND's places as integer unless an
+//   unsigned integer literal;
+// - DECODE(x, s1, r1, ..., [d]) as CASE: CASE x WHEN s1 ... over non-null literal searches
+//   (x not a parameter), otherwise one WHEN per search on a copy of x: x IS NULL for a null
+//   search, x = s for a literal, x IS NOT DISTINCT FROM s for an expression.
 void rewriteOracleRules(ParsedStatement& parsed);
 
 } // namespace sql::detail

@@ -372,28 +372,24 @@ void TF_RFaturamentoLiquidoComissaoMotorista::B_ImprimeClick(QObject* sender)
     imprime(sender == B_Visualiza ? Saida::Tela : Saida::Impressora, sender);
 }
 
-void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* sender, const QString& arquivo,
-                                                      int* paginas)
+void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* sender)
 {
-    semDados_ = false;
     ValidaPeriodo();
     Relatorios->v_total_gratificacao = 0;
     const comissao::EscolhasComissao e = escolhas();
     if (e.tipoRelatorio != Analitico && e.tipoRelatorio != Sintetico) return;
 
-    // On screen the statements run while the window goes on painting, with the wait
-    // cursor, the progress window and "Cancelar"; a batch run waits for them blocked.
-    std::optional<ui::Progress> consultando;
-    if (saida != Saida::Arquivo) consultando.emplace(this);
+    // The statements run while the window goes on painting, with the wait cursor, the
+    // progress window and "Cancelar".
+    std::optional<ui::Progress> consultando(std::in_place, this);
     if (!Relatorios->abreConsulta(e.tipoRelatorio, e.filtros)) {
         consultando.reset();
-        semDados_ = true;
         ui::information(comissao::kSemDados);
         ui::silentAbort();
     }
     // Whatever happens from here on, the bonus window does not outlive the command; the
-    // statements close after the preview and on any failure or cancel (the printed and
-    // batch results stay open for a spreadsheet after the report).
+    // statements close after the preview and on any failure or cancel (the printed
+    // results stay open for a spreadsheet after the report).
     const auto semBonus = qScopeGuard([this] { liberaBonus(); });
     auto fecha = qScopeGuard([&] { Relatorios->fecha(); });
     if (e.imprimirBonus) CarregaQueryFaturamentoBrutoGratificacao(e.tipoRelatorio);
@@ -412,17 +408,6 @@ void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* send
         imprimeNaImpressora(r, this);
         fecha.dismiss();
         break;
-    case Saida::Arquivo: {
-        fecha.dismiss();
-        if (arquivo.isEmpty()) break; // a batch run that only wants the spreadsheet
-        r.deviceType = report::DeviceType::PDFFile;
-        r.outputFile = arquivo;
-        report::Document paginado = r.generate();
-        anexaBonus(paginado);
-        report::writePdf(paginado, arquivo, r.name);
-        if (paginas) *paginas = paginado.pageCount();
-        break;
-    }
     }
     if (e.imprimirBonus) ImprimeFaturamentoBrutoGratificacaoMotorista(sender);
 }
@@ -466,16 +451,6 @@ void TF_RFaturamentoLiquidoComissaoMotorista::ImprimeFaturamentoBrutoGratificaca
     } else {
         imprimeNaImpressora(r, this);
     }
-}
-
-void TF_RFaturamentoLiquidoComissaoMotorista::anexaBonus(report::Document& paginas)
-{
-    if (!janelaBonus_) return;
-    const auto libera = qScopeGuard([this] { liberaBonus(); });
-    const int modo = rdgTipoRelatorio->itemIndex();
-    if (!preparaBonus(modo)) return;
-    // The bonus report numbers its own pages.
-    paginas.append(janelaBonus_->Relatorios->relatorio(modo).generate());
 }
 
 void TF_RFaturamentoLiquidoComissaoMotorista::liberaBonus()

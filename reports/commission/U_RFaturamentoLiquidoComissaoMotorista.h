@@ -23,9 +23,6 @@ class RelatorioComissao;
 namespace forms {
 class CodeField;
 }
-namespace report {
-class Document;
-}
 namespace ui {
 class DateEdit;
 class DbLookupComboBox;
@@ -140,15 +137,12 @@ protected:
     void B_ExportarClick(QObject* sender);
 
 private:
-    enum class Saida { Tela, Impressora, Arquivo };
-    // The print command on a device; `arquivo` and `paginas` for the PDF file.
-    void imprime(Saida saida, QObject* sender, const QString& arquivo = {}, int* paginas = nullptr);
+    enum class Saida { Tela, Impressora };
+    // The print command: the preview or the printer.
+    void imprime(Saida saida, QObject* sender);
 
     void montaFiltros();
     void ligaCampos();
-    // The bonus report's pages after the commission report's in one document; frees the
-    // bonus window.
-    void anexaBonus(report::Document& paginas);
     // Prepares the bonus layout of the mode for printing: the header and group 0. False
     // when its statement returned no row.
     bool preparaBonus(int modo);
@@ -173,7 +167,6 @@ private:
     forms::CodeField* apuracao_ = nullptr;
     forms::CodeField* motorista_ = nullptr;
     forms::CodeField* veiculo_ = nullptr;
-    bool semDados_ = false; // the last print command ended for want of rows
 };
 
 // The window most recently created by the entry point (overwritten, never cleared).

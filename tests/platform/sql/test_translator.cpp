@@ -80,6 +80,15 @@ const Rewrite kRewrites[] = {
      "SELECT CASE WHEN X.A IS NULL THEN 'nada' WHEN X.A = 1 THEN 'um' END\nFROM KORVA.X X"},
     {"DecodeColumnSearchIsNullSafe", "SELECT DECODE(X.A, X.B, 1, 0) FROM KORVA.X X",
      "SELECT CASE WHEN X.A IS NOT DISTINCT FROM X.B THEN 1 ELSE 0 END\nFROM KORVA.X X"},
+    // A parameter's null test is typed as everywhere else.
+    {"DecodeOfAParameterWithANullSearch", "SELECT DECODE(:P, NULL, 'vazio', 0, 'zero', 'outro') FROM DUAL",
+     "SELECT CASE WHEN $1::text IS NULL THEN 'vazio' WHEN $1 = 0 THEN 'zero' ELSE 'outro' END"},
+    // Each WHEN compares its own copy of the subject, nested query included.
+    {"DecodeRepeatsACompoundSubjectInEachWhen",
+     "SELECT DECODE(NVL(X.A, (SELECT MAX(Y.B) FROM KORVA.Y Y WHERE Y.C = X.C)) + 1, X.B, 1, NULL, 2, 3) FROM KORVA.X X",
+     "SELECT CASE WHEN coalesce(X.A, (\n  SELECT max(Y.B)\n  FROM KORVA.Y Y\n  WHERE Y.C = X.C\n)) + 1 IS NOT DISTINCT FROM X.B"
+     " THEN 1 WHEN coalesce(X.A, (\n  SELECT max(Y.B)\n  FROM KORVA.Y Y\n  WHERE Y.C = X.C\n)) + 1 IS NULL THEN 2 ELSE 3 END\n"
+     "FROM KORVA.X X"},
     {"DecodeTakesTheTypeOfTheFirstResult", "SELECT DECODE(:ID_CTE, 0, '0 - TODOS', TMP.ID_CTE) DESC_CTE FROM KORVA.X TMP",
      "SELECT CASE WHEN $1 = 0 THEN '0 - TODOS' ELSE ora.to_char(TMP.ID_CTE) END AS DESC_CTE\nFROM KORVA.X TMP"},
     {"DecodeWithNullFirstResultIsText", "SELECT DECODE(X.A, 1, NULL, X.B) FROM KORVA.X X",
