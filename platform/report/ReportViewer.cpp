@@ -63,12 +63,7 @@ void ReportViewer::printToDevices()
         stopLayout();
         throw;
     }
-    updateScrollBars();
-    setVerticalPosition(0);
-    setHorizontalPosition(0);
-    viewport()->update();
-    setStatus(statusFor(0));
-    emit pageChanged(absolutePageNo());
+    showFirstPageFromTheTop();
     if (!layout_->finished()) backgroundLayout_->start();
     else emit layoutEnded();
 }
@@ -144,6 +139,11 @@ void ReportViewer::setDocument(std::shared_ptr<const Document> doc)
     paints_.clear();
     pagesAtFirstPaint_ = 0;
     page_ = 0;
+    showFirstPageFromTheTop();
+}
+
+void ReportViewer::showFirstPageFromTheTop()
+{
     updateScrollBars();
     setVerticalPosition(0);
     setHorizontalPosition(0);

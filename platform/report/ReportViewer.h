@@ -121,6 +121,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The first page, scrolled to its top-left corner, with its status.
+    void showFirstPageFromTheTop();
     void showPage(int index);
     void waitForPage(int index);
     void layOutInBackground();
