@@ -11,6 +11,7 @@
 //   report_ms     the same statement opened by the print command's steps, the report laid
 //                 out and written to PDF; its parts: open_ms, layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
+//   writer        the PDF writer: 0 Qt's, 1 cairo's (the default); both run, one after the other
 #include "bench/support/Medicao.h"
 #include "bench/support/PlanoConsulta.h"
 #include "platform/db/Database.h"
@@ -68,6 +69,7 @@ void explica(PGconn* conn, const char* nome, const QStringList& texto)
 
 void AnalyticMonthToPdf(benchmark::State& state)
 {
+    report::setPdfWriter(state.range(0) == 0 ? report::PdfWriter::Qt : report::PdfWriter::Cairo);
     PGconn* conn = conecta();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
     database.setHandle(conn);
@@ -91,10 +93,12 @@ void AnalyticMonthToPdf(benchmark::State& state)
     }
     QFile::remove(pdf);
     medida.contadores(state);
+    state.counters["writer"] = static_cast<double>(state.range(0));
+    report::setPdfWriter(std::nullopt);
     database.setHandle(nullptr);
     PQfinish(conn);
 }
-BENCHMARK(AnalyticMonthToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(AnalyticMonthToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 //                 (the bonus total started: on a second connection it runs during the
 //                 layout, total_parallel 1), layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
+//   writer        the PDF writer: 0 Qt's, 1 cairo's (the default); both run, one after the other
 #include "bench/support/Medicao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -43,6 +44,7 @@ comissao::FiltrosComissao marco()
 
 void AnalyticMonthToPdf(benchmark::State& state)
 {
+    report::setPdfWriter(state.range(0) == 0 ? report::PdfWriter::Qt : report::PdfWriter::Cairo);
     PGconn* conn = benchsupport::conectaComEmpresa();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
     // Settings for connections of the library's own, as an installation has them: the
@@ -78,10 +80,12 @@ void AnalyticMonthToPdf(benchmark::State& state)
     QFile::remove(pdf);
     state.counters["total_parallel"] = relatorio.totalEmParalelo() ? 1 : 0;
     medida.contadores(state);
+    state.counters["writer"] = static_cast<double>(state.range(0));
+    report::setPdfWriter(std::nullopt);
     database.setHandle(nullptr);
     PQfinish(conn);
 }
-BENCHMARK(AnalyticMonthToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(AnalyticMonthToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -3,6 +3,11 @@
 //                      bonus sub-report, laid out and written to PDF: pages per second
 //                      and the process's peak memory
 //   BillingLayout      the layout alone
+//   PdfWriter/0|1      the same laid-out pages written by Qt's PDF writer (0) and by cairo
+//                      (1): pages per second, file size; cairo's run also checks its file
+//                      against Qt's: text read by pdftotext identical (text_identical 1)
+//                      and the largest share of pixels that differ by more than a quarter
+//                      of the grey scale on a page rendered at 60 dpi (render_diff_max)
 //   ViewerFirstPage    a 2 000-page report bound to the viewer and its first page
 //                      shown (the rows are in memory): the time is the wait for page 1;
 //                      the pages after it are laid out later, between events
@@ -16,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -50,6 +57,65 @@ void BillingToPdf(benchmark::State& state)
     state.counters["peak_MB"] = picoMegabytes();
 }
 BENCHMARK(BillingToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+QByteArray runTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(300000);
+    return p.readAllStandardOutput();
+}
+
+// Pages of a PDF rendered in grey at 60 dpi.
+std::vector<QImage> rendered(const QString& pdf)
+{
+    const QString folder = pdf + QStringLiteral(".paginas");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    runTool(QStringLiteral("pdftoppm"), {"-r", "60", "-gray", pdf, folder + QStringLiteral("/p")});
+    std::vector<QImage> pages;
+    for (const QString& f : QDir(folder).entryList({QStringLiteral("p-*.pgm")}, QDir::Files, QDir::Name))
+        pages.push_back(QImage(folder + QLatin1Char('/') + f).convertToFormat(QImage::Format_Grayscale8));
+    QDir(folder).removeRecursively();
+    return pages;
+}
+
+double differingShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return 1.0;
+    qint64 n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x])) > 64) ++n;
+    return static_cast<double>(n) / (static_cast<double>(a.width()) * a.height());
+}
+
+void PdfWriters(benchmark::State& state)
+{
+    const PdfWriter writer = state.range(0) == 0 ? PdfWriter::Qt : PdfWriter::Cairo;
+    sample::BillingReport sample(50, 20, 10);
+    const Document doc = sample.report->generate();
+    const QString file = QDir::tempPath() + QStringLiteral("/bench_report_writer%1_%2.pdf").arg(state.range(0)).arg(getpid());
+    for (auto _ : state) writePdf(writer, doc, file);
+    state.counters["pages"] = doc.pageCount();
+    state.counters["pages_per_s"] = benchmark::Counter(doc.pageCount(), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file_KB"] = static_cast<double>(QFileInfo(file).size()) / 1024.0;
+    if (writer == PdfWriter::Cairo) {
+        const QString reference = file + QStringLiteral(".qt.pdf");
+        writePdf(PdfWriter::Qt, doc, reference);
+        state.counters["text_identical"] =
+            runTool(QStringLiteral("pdftotext"), {"-layout", file, "-"}) == runTool(QStringLiteral("pdftotext"), {"-layout", reference, "-"})
+            && runTool(QStringLiteral("pdftotext"), {file, "-"}) == runTool(QStringLiteral("pdftotext"), {reference, "-"});
+        const std::vector<QImage> a = rendered(file);
+        const std::vector<QImage> b = rendered(reference);
+        double worst = a.size() == b.size() && !a.empty() ? 0.0 : 1.0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) worst = std::max(worst, differingShare(a[i], b[i]));
+        state.counters["render_diff_max"] = worst;
+        QFile::remove(reference);
+    }
+    QFile::remove(file);
+}
+BENCHMARK(PdfWriters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BillingLayout(benchmark::State& state)
 {

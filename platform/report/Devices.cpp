@@ -1,6 +1,7 @@
 #include "platform/report/Devices.h"
 
 #include "platform/io/AtomicFile.h"
+#include "platform/report/CairoPdf.h"
 #include "platform/report/PagePainter.h"
 
 #include <QPageLayout>
@@ -30,7 +31,34 @@ QPageLayout pageLayoutFor(double widthMm, double heightMm)
                        QPageLayout::Millimeter);
 }
 
+std::optional<PdfWriter>& pdfWriterSetting()
+{
+    static std::optional<PdfWriter> writer;
+    return writer;
+}
+
+// Writes pages first..last to a PDF file's device with cairo when it can draw every font
+// of the document; false (nothing written) when it cannot.
+bool writeWithCairo(QIODevice& out, const Document& doc, const QPageLayout& layout, const QString& title, int first,
+                    int last)
+{
+    if (!cairoCanDraw(doc)) return false;
+    CairoPdfWriter writer(out, doc, layout.fullRectPoints().size(), title);
+    for (int i = first; i <= last; ++i) writer.addPage(doc.pages.at(static_cast<size_t>(i)));
+    writer.finish();
+    return true;
+}
+
 } // namespace
+
+void setPdfWriter(std::optional<PdfWriter> writer) { pdfWriterSetting() = writer; }
+
+PdfWriter pdfWriter()
+{
+    if (pdfWriterSetting()) return *pdfWriterSetting();
+    return qEnvironmentVariable("COMISSAO_PDF").compare(QLatin1String("qt"), Qt::CaseInsensitive) == 0 ? PdfWriter::Qt
+                                                                                                      : PdfWriter::Cairo;
+}
 
 void setPrinterOutputFile(const QString& fileName) { printerFileSetting() = fileName; }
 
@@ -52,14 +80,21 @@ void paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& devic
 
 void writePdf(const Document& doc, const QString& fileName, const QString& title)
 {
+    writePdf(pdfWriter(), doc, fileName, title);
+}
+
+void writePdf(PdfWriter engine, const Document& doc, const QString& fileName, const QString& title)
+{
     if (fileName.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
     try {
         io::writeAtomically(fileName, [&](QIODevice& file) {
+            const QPageLayout layout = pageLayoutFor(toMm(doc.paperWidth), toMm(doc.paperHeight));
+            if (engine == PdfWriter::Cairo && writeWithCairo(file, doc, layout, title, 0, doc.pageCount() - 1)) return;
             QPdfWriter writer(&file);
             writer.setResolution(1200);
             writer.setCreator(QStringLiteral("Comissão"));
             if (!title.isEmpty()) writer.setTitle(title);
-            writer.setPageLayout(pageLayoutFor(toMm(doc.paperWidth), toMm(doc.paperHeight)));
+            writer.setPageLayout(layout);
             QPainter painter;
             if (!painter.begin(&writer))
                 throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
@@ -116,15 +151,16 @@ void printDocument(const Document& doc, QPrinter& printer)
     // a full disk or a failed write leaves the old file and says why.
     try {
         io::writeAtomically(file, [&](QIODevice& out) {
-            QPdfWriter writer(&out);
-            writer.setResolution(printer.resolution());
-            writer.setCreator(QStringLiteral("Comissão"));
-            if (!printer.docName().isEmpty()) writer.setTitle(printer.docName());
             // The printer paints from the paper's corner (full page): no margins here either.
             QPageLayout layout = printer.pageLayout();
             layout.setMinimumMargins(QMarginsF());
             layout.setMargins(QMarginsF());
-            writer.setPageLayout(layout);
+            if (pdfWriter() == PdfWriter::Cairo && writeWithCairo(out, doc, layout, printer.docName(), first, last))
+                return;
+            QPdfWriter writer(&out);
+            writer.setResolution(printer.resolution());
+            writer.setCreator(QStringLiteral("Comissão"));
+            if (!printer.docName().isEmpty()) writer.setTitle(printer.docName());
             paint(writer);
         });
     } catch (const io::WriteError& e) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -17,9 +19,19 @@ namespace report {
 void setPrinterOutputFile(const QString& fileName);
 QString printerOutputFile();
 
+// What writes PDF files (the "PDFFile" device and printer output to a file): cairo, which
+// writes texts as glyph runs and embeds font subsets, or Qt's own PDF writer. Set here, or
+// by the environment variable COMISSAO_PDF=qt|cairo when nothing was set; cairo by default.
+// A document whose font files cannot be told for sure is written by Qt whatever is set.
+enum class PdfWriter { Cairo, Qt };
+void setPdfWriter(std::optional<PdfWriter> writer);
+PdfWriter pdfWriter();
+
 // The "PDFFile" device: the pages written to a PDF file (replaced when it exists).
 // Throws ReportError when the file cannot be written.
 void writePdf(const Document& doc, const QString& fileName, const QString& title = {});
+// The same with a chosen writer.
+void writePdf(PdfWriter writer, const Document& doc, const QString& fileName, const QString& title = {});
 
 // The "Printer" device in two steps, so that the dialog comes before the report runs.
 // Prepares the printer for the paper of the report (or of the file above) and, when

@@ -2,6 +2,7 @@
 // to a file, read back with pdftotext.
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
+#include "tests/support/PdfCompare.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/platform/report/SampleReport.h"
 #include "tests/support/PdfText.h"
@@ -169,6 +170,121 @@ TEST(Pdf, PrinterDeviceToAFileFailsWithoutHarmingTheOldFile)
     for (const QString& bad : {QStringLiteral("/dev/full"), disk.file(QString())}) {
         setPrinterOutputFile(bad);
         EXPECT_THROW(r.print(), ReportError) << bad.toStdString();
+    }
+}
+
+// A page of every kind of primitive, in every style: accents, bold, italic, bold italic,
+// underline, alignments, colours, a filled box, lines of several pens and an image.
+Document everyKindOfPrimitive()
+{
+    Document doc;
+    doc.paperWidth = mm(210);
+    doc.paperHeight = mm(297);
+    const quint16 regular = doc.fontIndex(Arial(8));
+    const quint16 bold = doc.fontIndex(Arial(11, Bold));
+    const quint16 italic = doc.fontIndex(Arial(7, Italic));
+    const quint16 boldItalic = doc.fontIndex(Arial(9, Bold | Italic));
+    const quint16 underlined = doc.fontIndex(Arial(8, Underline));
+    QImage logo(120, 40, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; x += 2) logo.setPixel(x, y, qRgb(x * 2, 40 + y, 200 - x));
+    const quint16 image = doc.imageIndex(logo);
+    auto text = [](quint16 font, Align align, double x, double y, double w, const QString& t, QRgb c = 0xff000000) {
+        Primitive p;
+        p.kind = Primitive::Kind::Text;
+        p.style = font;
+        p.align = align;
+        p.x = mm(x);
+        p.y = mm(y);
+        p.w = mm(w);
+        p.h = mm(5);
+        p.text = t;
+        p.color = c;
+        return p;
+    };
+    auto shape = [](Primitive::Kind kind, double x, double y, double w, double h, quint16 style, QRgb c) {
+        Primitive p;
+        p.kind = kind;
+        p.x = mm(x);
+        p.y = mm(y);
+        p.w = mm(w);
+        p.h = mm(h);
+        p.style = style;
+        p.color = c;
+        return p;
+    };
+    for (int page = 1; page <= 2; ++page) {
+        Page& pg = doc.pages.emplace_back();
+        auto& p = pg.primitives;
+        p.push_back(shape(Primitive::Kind::Rect, 10, 10, 190, 12, 0, qRgb(0xc0, 0xc0, 0xc0)));
+        p.push_back(text(bold, Align::Center, 10, 12, 190, QStringLiteral("Relatório de Faturamento Liquido para Comissão")));
+        p.push_back(shape(Primitive::Kind::Image, 10, 25, 40, 13.3, image, 0));
+        p.push_back(text(italic, Align::Right, 60, 26, 40, QStringLiteral("Período:")));
+        p.push_back(text(italic, Align::Left, 101, 26, 90, QStringLiteral("01/03/2024 à 31/03/2024")));
+        p.push_back(text(boldItalic, Align::Left, 60, 31, 140, QStringLiteral("AÇÚCAR, JOÃO, ÔNIBUS, MÃE, ÁÉÍÓÚ ÂÊÔ ÀÜ ç ª º")));
+        p.push_back(text(regular, Align::Left, 10, 45, 190,
+                         QStringLiteral("São Paulo - SP; Gratificação 1.234,56; \"aspas\" (parênteses) 100%% fifl AVATAR WAVE Tô")));
+        p.push_back(text(underlined, Align::Left, 10, 52, 60, QStringLiteral("Sublinhado")));
+        p.push_back(text(regular, Align::Right, 100, 52, 50, QStringLiteral("-1.038,25"), qRgb(0xc0, 0, 0)));
+        p.push_back(text(regular, Align::Center, 150, 52, 50, QStringLiteral("centro")));
+        p.push_back(shape(Primitive::Kind::Line, 10, 60, 190, 0, mm(0.3), 0xff000000));
+        p.push_back(shape(Primitive::Kind::Line, 10, 62, 190, 0, 0, 0xff000000));
+        p.push_back(shape(Primitive::Kind::Line, 105, 64, 0, 20, mm(0.8), qRgb(0, 0, 0xa0)));
+        p.push_back(text(regular, Align::Left, 150, 280, 50, QStringLiteral("Página %1 de 2").arg(page)));
+    }
+    return doc;
+}
+
+// Both PDF writers print the same texts (copied back out with pdftotext) at the same
+// places (pages rendered alike): every kind of primitive on portrait paper, and a landscape
+// report of three pages.
+TEST(Pdf, BothWritersPrintTheSamePages)
+{
+    testsupport::expectBothPdfWritersPrintAlike(everyKindOfPrimitive(), QStringLiteral("primitivas"), QStringLiteral("Título"));
+    sample::BillingReport sample(3, 4, 6);
+    testsupport::expectBothPdfWritersPrintAlike(sample.report->generate(), QStringLiteral("faturamento"));
+}
+
+TEST(Pdf, CairoWriterKeepsTitlePaperAndFonts)
+{
+    const QString file = workFile("metadados.pdf");
+    writePdf(PdfWriter::Cairo, everyKindOfPrimitive(), file, QStringLiteral("Relatório de Comissão"));
+    const QString info = run("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Relatório de Comissão"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Comissão"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\n"))) << info.toStdString();
+    // Only the glyphs used are embedded, from the files Qt uses.
+    const QString fonts = run("pdffonts", {file});
+    for (const char* name : {"+LiberationSans ", "+LiberationSans-Bold ", "+LiberationSans-Italic ", "+LiberationSans-BoldItalic "})
+        EXPECT_TRUE(fonts.contains(QLatin1String(name))) << name << fonts.toStdString();
+}
+
+// The writer is chosen in code first, then by COMISSAO_PDF; cairo when nothing says.
+TEST(Pdf, WriterChoice)
+{
+    const auto reset = qScopeGuard([] {
+        setPdfWriter(std::nullopt);
+        qunsetenv("COMISSAO_PDF");
+    });
+    qunsetenv("COMISSAO_PDF");
+    EXPECT_EQ(pdfWriter(), PdfWriter::Cairo);
+    qputenv("COMISSAO_PDF", "qt");
+    EXPECT_EQ(pdfWriter(), PdfWriter::Qt);
+    setPdfWriter(PdfWriter::Cairo);
+    EXPECT_EQ(pdfWriter(), PdfWriter::Cairo);
+
+    // Printer output to a file follows the choice too: Qt's writer names itself.
+    sample::BillingReport sample(1, 1, 1);
+    Report& r = *sample.report;
+    r.deviceType = DeviceType::Printer;
+    for (const PdfWriter w : {PdfWriter::Qt, PdfWriter::Cairo}) {
+        setPdfWriter(w);
+        setPrinterOutputFile(workFile("escolha.pdf"));
+        r.print();
+        setPrinterOutputFile({});
+        EXPECT_EQ(run("pdfinfo", {workFile("escolha.pdf")}).contains(QRegularExpression("Producer:\\s+Qt")), w == PdfWriter::Qt);
     }
 }
 

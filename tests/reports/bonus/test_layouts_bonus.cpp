@@ -6,6 +6,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "reports/bonus/RelatorioBonus.h"
+#include "tests/support/PdfCompare.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Session.h"
@@ -43,8 +44,8 @@ protected:
         session_.reset();
     }
 
-    // The report of a mode over March 2024 with the filters given, as pdftotext reads it.
-    QStringList imprime(int modo, bonus::FiltrosBonus f = {})
+    // The report of a mode over March 2024 with the filters given, laid out.
+    report::Document documento(int modo, bonus::FiltrosBonus f = {})
     {
         f.dataInicio = QDate(2024, 3, 1);
         f.dataFim = QDate(2024, 3, 31);
@@ -53,8 +54,14 @@ protected:
                                              QStringLiteral("0 - <Todas>"), QStringLiteral("0 - <Todos>")});
         report::Report& r = relatorio_->relatorio(modo);
         r.printTime = QDateTime(QDate(2024, 4, 2), QTime(8, 5));
+        return r.generate();
+    }
+
+    // The same as pdftotext reads it from the PDF file.
+    QStringList imprime(int modo, bonus::FiltrosBonus f = {})
+    {
         const QString arquivo = testsupport::workFile(QStringLiteral("bonus.pdf"));
-        report::writePdf(r.generate(), arquivo, r.name);
+        report::writePdf(documento(modo, f), arquivo, relatorio_->relatorio(modo).name);
         return testsupport::pdfPages(arquivo);
     }
 
@@ -147,6 +154,17 @@ TEST_F(LayoutsBonus, SyntheticNamesEachDriverOnceAndShowsTheBonusWhereItBelongs)
                                     "TOTAL 10 17.500,00 475,00",
                                 }))
         << paginas[0].toStdString();
+}
+
+// Both PDF writers print the two layouts alike (the default one is read figure by figure
+// above).
+TEST_F(LayoutsBonus, BothPdfWritersPrintTheLayoutsAlike)
+{
+    for (const int modo : {Analitico, Sintetico}) {
+        SCOPED_TRACE(modo);
+        testsupport::expectBothPdfWritersPrintAlike(documento(modo), QStringLiteral("escritores-%1").arg(modo),
+                                                    relatorio_->relatorio(modo).name);
+    }
 }
 
 } // namespace

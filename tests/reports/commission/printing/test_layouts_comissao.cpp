@@ -9,6 +9,7 @@
 #include "platform/report/TextMetrics.h"
 #include "reports/commission/LayoutsComissao.h"
 #include "reports/commission/RelatorioComissao.h"
+#include "tests/support/PdfCompare.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Session.h"
@@ -494,6 +495,18 @@ TEST_F(LayoutsFixture, SyntheticReportPrintsALinePerDriverAndCompanyAndTheTotals
     EXPECT_EQ(linhaCom(p, QStringLiteral("Total "), true),
               QStringLiteral("Total 20 8.510,50 21,50 7.856,05 824,22 37.000,00 710,55"));
     EXPECT_EQ(linhaCom(p, QStringLiteral("Usuário:")), QStringLiteral("Usuário: POSTGRES Emissão: 02/04/2024 8:05 Página 1 de 1"));
+}
+
+// Both PDF writers print the month's two layouts alike (the default one is read figure by
+// figure above), the analytic one also with a driver per page.
+TEST_F(LayoutsFixture, BothPdfWritersPrintTheLayoutsAlike)
+{
+    for (const auto& [modo, porPagina] : {std::pair{Analitico, false}, std::pair{Analitico, true}, std::pair{Sintetico, false}}) {
+        SCOPED_TRACE(modo);
+        report::Report& r = prepara(rel_, modo, marco_, porPagina);
+        testsupport::expectBothPdfWritersPrintAlike(r.generate(), QStringLiteral("escritores-%1-%2").arg(modo).arg(porPagina),
+                                                    r.name);
+    }
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/report/Document.h"
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+namespace testsupport {
+
+// The pages of a PDF file rendered by pdftoppm in grey at a low resolution.
+std::vector<QImage> pdfImages(const QString& file, int dpi);
+
+// The share (0..1) of the pixels of two renderings of one page whose grey differs by
+// more than `threshold` (0..255); 1 when the sizes differ.
+double differingShare(const QImage& a, const QImage& b, int threshold);
+
+// Writes the document with both PDF writers and checks that they print the same: the text
+// pdftotext reads identical (laid out as on the page), every word in the same place (to
+// 0.03 pt), every page rendered alike (at most 0.3 % of
+// the pixels differ by more than a quarter of the grey scale, at 60 dpi: antialiasing at
+// the edges of glyphs and lines; about 0.13 % on a report page).
+void expectBothPdfWritersPrintAlike(const report::Document& doc, const QString& name, const QString& title = {});
+
+} // namespace testsupport
