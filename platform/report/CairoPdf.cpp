@@ -18,6 +18,7 @@
 #include <hb.h>
 
 #include <cmath>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -192,6 +193,7 @@ struct CairoPdfWriter::State {
     std::vector<PageFont> fonts;
     std::vector<cairo_surface_t*> images;
     std::vector<QImage> imageData;
+    std::deque<QByteArray> imageIds;
     std::vector<cairo_glyph_t> glyphs; // reused for every text
     int currentFont = -1;
 
@@ -354,6 +356,13 @@ cairo_surface_t* CairoPdfWriter::State::image(quint16 index)
     images[index] = cairo_image_surface_create_for_data(data.bits(), alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
                                                         data.width(), data.height(),
                                                         static_cast<int>(data.bytesPerLine()));
+    // cairo copies an image on every page that shows it; with a name of its own the file
+    // holds it once and every page refers to it.
+    imageIds.push_back(QByteArray("comissao-imagem-") + QByteArray::number(index));
+    const QByteArray& id = imageIds.back();
+    cairo_surface_set_mime_data(images[index], CAIRO_MIME_TYPE_UNIQUE_ID,
+                                reinterpret_cast<const unsigned char*>(id.constData()),
+                                static_cast<unsigned long>(id.size()), nullptr, nullptr);
     return images[index];
 }
 
