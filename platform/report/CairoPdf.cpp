@@ -356,8 +356,8 @@ cairo_surface_t* CairoPdfWriter::State::image(quint16 index)
     images[index] = cairo_image_surface_create_for_data(data.bits(), alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
                                                         data.width(), data.height(),
                                                         static_cast<int>(data.bytesPerLine()));
-    // cairo copies an image on every page that shows it; with a name of its own the file
-    // holds it once and every page refers to it.
+    // Named, so that the file holds the image once however many pages show it (and
+    // whatever copies cairo makes of it per page).
     imageIds.push_back(QByteArray("comissao-imagem-") + QByteArray::number(index));
     const QByteArray& id = imageIds.back();
     cairo_surface_set_mime_data(images[index], CAIRO_MIME_TYPE_UNIQUE_ID,
