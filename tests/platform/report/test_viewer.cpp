@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -149,9 +151,11 @@ TEST_F(ViewerFixture, PrintsThePagesShown)
     setPrinterOutputFile(file);
     EXPECT_TRUE(viewer.print());
     setPrinterOutputFile({});
-    QFile pdf(file);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), 5);
+    // The pages the file holds, as a PDF reader counts them (whichever writer wrote it).
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+5\n"))));
 }
 
 } // namespace
