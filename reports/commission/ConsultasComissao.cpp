@@ -219,29 +219,25 @@ const QStringList kTabelas = bloco({
 // The receivables, the trip-order lines and their trip, the CT-e's chosen vehicle (rolling
 // type '03' first) with the vehicle filter, the company and the parties.
 //
-// The vehicle is the CT-e's through its key alone: the subquery gives the id of one of the
-// CT-e's own vehicle lines, so VEI.ID_CTE = CTE.ID_CTE follows, and writing it as well
-// changes no row. It is left out because the planner multiplies the two conditions as if
-// they were independent and expects one row where every CT-e of the period comes (a month of
-// a large carrier: 1 row expected, 78 000 came), and then joins the drivers by scanning the
-// employees once per row.
+// The CT-e's vehicle is the first of its vehicle lines: a tractor (rolling type '03') before
+// any other, and among lines of the same kind the one entered first (lowest id). It is
+// written as "no line of the CT-e comes before this one", which the server runs as an
+// anti-join over the CT-e's own lines (an index probe per CT-e) instead of a subquery run per
+// CT-e against every vehicle line of the table.
 const QStringList kJuncoes = bloco({
     u"                 WHERE CTE.ID_CTE                     = CTR.ID_CTE(+)",
     u"                   AND CTE.ID_CTE                     = VIP.ID_CTE(+)",
     u"                   AND VIA.ID_CTE_VIAGEM(+)           = VIP.ID_CTE_VIAGEM",
     u"                   AND VIP.ID_CTE_PEDIDO              = PED.ID_CTE_PEDIDO(+)",
-    u"                   AND VEI.ID_CTE_VEICULO = ( SELECT TMP.ID_CTE_VEICULO",
-    u"                                                FROM(",
-    u"                                                  SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1)) LINHA",
-    u"                                                    FROM KORVA_FIS.CTE_VEICULO V2,",
-    u"                                                         KORVA_FRO.EQUIPAMENTO E2",
-    u"                                                   WHERE V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO",
-    u"                                                   GROUP BY V2.ID_CTE, V2.ID_CTE_VEICULO, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
-    u"                                                   ORDER BY V2.ID_CTE, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
-    u"                                                    ) TMP",
-    u"                                               WHERE TMP.ID_CTE = CTE.ID_CTE",
-    u"                                                 AND LINHA      = 1",
-    u"                                            )",
+    u"                   AND VEI.ID_CTE                     = CTE.ID_CTE",
+    u"                   AND NOT EXISTS (SELECT 1",
+    u"                                     FROM KORVA_FIS.CTE_VEICULO V2,",
+    u"                                          KORVA_FRO.EQUIPAMENTO E2",
+    u"                                    WHERE V2.ID_CTE             = VEI.ID_CTE",
+    u"                                      AND V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO",
+    u"                                      AND (DECODE(E2.TIPO_RODADO, '03', 0, 1) < DECODE(EQP.TIPO_RODADO, '03', 0, 1)",
+    u"                                           OR (DECODE(E2.TIPO_RODADO, '03', 0, 1) = DECODE(EQP.TIPO_RODADO, '03', 0, 1)",
+    u"                                               AND V2.ID_CTE_VEICULO < VEI.ID_CTE_VEICULO)))",
     u"                   AND VEI.CODIGO_EQUIPAMENTO         = EQP.CODIGO_EQUIPAMENTO",
     u"                   AND EQP.CODIGO_EQUIPAMENTO         = DECODE(:CODIGO_VEICULO, 0, EQP.CODIGO_EQUIPAMENTO, :CODIGO_VEICULO)",
     u"                   AND CTE.CODIGO_EMPRESA             = EMP.CODIGO_EMPRESA(+)",
