@@ -110,14 +110,9 @@ const std::vector<Coluna>& colunasDaLinha()
         {"VALOR_DEDUCAO_MOTORISTA", umaVezPorCte(QStringLiteral("NVL(CTE.VALOR_DEDUCAO_MOTORISTA, 0)"))},
         {"PESO_BRUTO", {QStringLiteral("NVL(VIP.QUANTIDADE_CARGA,0)")}},
         {"PESO_LIQUIDO", {QStringLiteral("NVL(VIP.PESO_CHEGADA,VIP.QUANTIDADE_CARGA)")}},
-        {"ORIGEM", bloco({
-             u"(SELECT SUBSTR(I.DESCRICAO, 1, 20) ||'/'||I.UF FROM KORVA_FIN.CIDADE I",
-             u"                         WHERE I.ID_CIDADE = CTE.ID_CIDADE_INICIO_PRESTACAO)",
-         })},
-        {"DESTINO", bloco({
-             u"(SELECT SUBSTR(D.DESCRICAO, 1, 20) ||'/'||D.UF FROM KORVA_FIN.CIDADE D",
-             u"                         WHERE D.ID_CIDADE = CTE.ID_CIDADE_FIM_PRESTACAO)",
-         })},
+        // The cities of the service, outer-joined by their key (a CT-e without one has none).
+        {"ORIGEM", {QStringLiteral("CASE WHEN CID_INI.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_INI.DESCRICAO, 1, 20) ||'/'||CID_INI.UF END")}},
+        {"DESTINO", {QStringLiteral("CASE WHEN CID_FIM.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_FIM.DESCRICAO, 1, 20) ||'/'||CID_FIM.UF END")}},
         {"DATA_PRESTACAO_SERVICO", {QStringLiteral("CTE.DATA_PRESTACAO_SERVICO")},
          {QStringLiteral("VIP.DATA_PRESTACAO_SERVICO")}},
         // The trip-order line itself: keeps two distinct lines with equal values apart in the
@@ -213,11 +208,13 @@ const QStringList kTabelas = bloco({
     u"                       KORVA_VEN.ENTIDADE             ENT_DES,",
     u"                       KORVA_VEN.ENTIDADE             ENT_TOM,",
     u"                       KORVA_VEN.ENTIDADE             ENT_REC,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_EXP",
+    u"                       KORVA_VEN.ENTIDADE             ENT_EXP,",
+    u"                       KORVA_FIN.CIDADE               CID_INI,",
+    u"                       KORVA_FIN.CIDADE               CID_FIM",
 });
 
 // The receivables, the trip-order lines and their trip, the CT-e's chosen vehicle (rolling
-// type '03' first) with the vehicle filter, the company and the parties.
+// type '03' first) with the vehicle filter, the company, the parties and the cities.
 //
 // The CT-e's vehicle is the first of its vehicle lines: a tractor (rolling type '03') before
 // any other, and among lines of the same kind the one entered first (lowest id). It is
@@ -247,6 +244,8 @@ const QStringList kJuncoes = bloco({
     u"                   AND CTE.RECEBEDOR_ID_ENTIDADE      = ENT_REC.ID_ENTIDADE(+)",
     u"                   AND CTE.EXPEDIDOR_ID_ENTIDADE      = ENT_EXP.ID_ENTIDADE(+)",
     u"                   AND CTE.EMITENTE_ID_ENTIDADE       = ENT_EMI.ID_ENTIDADE(+)",
+    u"                   AND CTE.ID_CIDADE_INICIO_PRESTACAO = CID_INI.ID_CIDADE(+)",
+    u"                   AND CTE.ID_CIDADE_FIM_PRESTACAO    = CID_FIM.ID_CIDADE(+)",
     u"                   AND NOT EXISTS (SELECT 1",
     u"                                     FROM KORVA_FIS.CTE CTSUB",
     u"                                    WHERE CTE.ID_CTE = CTSUB.ID_CTE_SUBSTITUIDO",

@@ -56,9 +56,65 @@ inline const FormaOriginal& veiculoDoCte()
     return forma;
 }
 
+// The cities of the service: the ERP reads each with a subquery per line; the statements
+// outer-join the city by its key. The tables and joins go as well.
+inline const FormaOriginal& origem()
+{
+    static const FormaOriginal forma = {
+        "origin city",
+        {QStringLiteral("CASE WHEN CID_INI.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_INI.DESCRICAO, 1, 20) ||'/'||CID_INI.UF END ORIGEM,")},
+        {
+            QStringLiteral("(SELECT SUBSTR(I.DESCRICAO, 1, 20) ||'/'||I.UF FROM KORVA_FIN.CIDADE I"),
+            QStringLiteral("WHERE I.ID_CIDADE = CTE.ID_CIDADE_INICIO_PRESTACAO) ORIGEM,"),
+        },
+    };
+    return forma;
+}
+
+inline const FormaOriginal& destino()
+{
+    static const FormaOriginal forma = {
+        "destination city",
+        {QStringLiteral("CASE WHEN CID_FIM.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_FIM.DESCRICAO, 1, 20) ||'/'||CID_FIM.UF END DESTINO,")},
+        {
+            QStringLiteral("(SELECT SUBSTR(D.DESCRICAO, 1, 20) ||'/'||D.UF FROM KORVA_FIN.CIDADE D"),
+            QStringLiteral("WHERE D.ID_CIDADE = CTE.ID_CIDADE_FIM_PRESTACAO) DESTINO,"),
+        },
+    };
+    return forma;
+}
+
+inline const FormaOriginal& tabelasDasCidades()
+{
+    static const FormaOriginal forma = {
+        "city tables",
+        {
+            QStringLiteral("KORVA_VEN.ENTIDADE ENT_EXP,"),
+            QStringLiteral("KORVA_FIN.CIDADE CID_INI,"),
+            QStringLiteral("KORVA_FIN.CIDADE CID_FIM"),
+        },
+        {QStringLiteral("KORVA_VEN.ENTIDADE ENT_EXP")},
+    };
+    return forma;
+}
+
+inline const FormaOriginal& juncoesDasCidades()
+{
+    static const FormaOriginal forma = {
+        "city joins",
+        {
+            QStringLiteral("AND CTE.ID_CIDADE_INICIO_PRESTACAO = CID_INI.ID_CIDADE(+)"),
+            QStringLiteral("AND CTE.ID_CIDADE_FIM_PRESTACAO = CID_FIM.ID_CIDADE(+)"),
+        },
+        {},
+    };
+    return forma;
+}
+
 inline const std::vector<const FormaOriginal*>& formasOriginais()
 {
-    static const std::vector<const FormaOriginal*> formas = {&veiculoDoCte()};
+    static const std::vector<const FormaOriginal*> formas = {&veiculoDoCte(), &origem(), &destino(),
+                                                             &tabelasDasCidades(), &juncoesDasCidades()};
     return formas;
 }
 
@@ -83,7 +139,7 @@ inline QStringList comFormaOriginal(const QStringList& texto, const FormaOrigina
     return out;
 }
 
-// Every rewritten block put back.
+// Every rewritten block put back; `trocas` counts the blocks replaced, of every kind.
 inline QStringList comFormasOriginais(QStringList texto, int& trocas)
 {
     for (const FormaOriginal* f : formasOriginais()) texto = comFormaOriginal(texto, *f, trocas);

@@ -696,9 +696,15 @@ TEST_F(ConsultasComissao, EachStatementGivesTheRowsOfTheErpsOwnText)
         {"bonus total", comissao::textoTotalGratificacao},
     };
     for (const auto& consulta : consultas) {
-        int trocas = 0;
-        const QStringList original = testsupport::comFormasOriginais(consulta.texto(), trocas);
-        EXPECT_EQ(trocas, 2) << consulta.nome; // once in each branch
+        // Each form once in each branch; the bonus total selects no city.
+        QStringList original = consulta.texto();
+        for (const testsupport::FormaOriginal* forma : testsupport::formasOriginais()) {
+            int trocas = 0;
+            original = testsupport::comFormaOriginal(original, *forma, trocas);
+            const bool semCidade = consulta.texto == comissao::textoTotalGratificacao
+                                   && (forma == &testsupport::origem() || forma == &testsupport::destino());
+            EXPECT_EQ(trocas, semCidade ? 0 : 2) << consulta.nome << ", " << forma->nome;
+        }
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(consulta.nome) + ", " + c.nome);
             auto atual = abre(consulta.texto(), c.filtros);
@@ -715,7 +721,8 @@ TEST_F(ConsultasComissao, EachStatementGivesTheRowsOfTheErpsOwnText)
 
 // Where a CT-e has more than one vehicle line of the kind that comes first, the ERP's text
 // takes any of them (the numbering leaves their order open); the statements take the lowest
-// line id, so the same CT-e always prints the same vehicle.
+// line id, so the same CT-e always prints the same vehicle. A city that is missing or not
+// registered prints nothing.
 TEST(ConsultasComissaoVeiculo, ATractorFirstThenTheLowestLineAmongEquals)
 {
     testsupport::Session sessao(testsupport::database(
@@ -723,15 +730,17 @@ TEST(ConsultasComissaoVeiculo, ATractorFirstThenTheLowestLineAmongEquals)
         {"tests/reports/commission/fixtures/comissao.sql", "tests/reports/commission/fixtures/veiculos.sql"}));
     const struct {
         double veiculo;
-        QStringList esperado; // CT-e|plate
+        QStringList esperado; // CT-e|plate|origin|destination
     } casos[] = {
-        {0, {"1601|MNO-3456", "1602|ABC-1234", "1603|PQR-7890", "1604|ABC-1234"}},
-        {501, {"1602|ABC-1234", "1604|ABC-1234"}},
+        {0,
+         {"1601|MNO-3456|Cachoeiro de Itapemi/ES|Vitória/ES", "1602|ABC-1234|Cachoeiro de Itapemi/ES|Vitória/ES",
+          "1603|PQR-7890|null|Vitória/ES", "1604|ABC-1234|null|null"}},
+        {501, {"1602|ABC-1234|Cachoeiro de Itapemi/ES|Vitória/ES", "1604|ABC-1234|null|null"}},
         {502, {}},
         {504, {}},
-        {505, {"1601|MNO-3456"}},
+        {505, {"1601|MNO-3456|Cachoeiro de Itapemi/ES|Vitória/ES"}},
         {503, {}},
-        {506, {"1603|PQR-7890"}},
+        {506, {"1603|PQR-7890|null|Vitória/ES"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.veiculo);
@@ -743,7 +752,7 @@ TEST(ConsultasComissaoVeiculo, ATractorFirstThenTheLowestLineAmongEquals)
         q.setSql(comissao::textoRelatorioFaturamento());
         comissao::vinculaFiltros(q, f);
         q.open();
-        QStringList linhasDoVeiculo = linhas(q, {{"ID_CTE"}, {"NUMERO_PLACA"}});
+        QStringList linhasDoVeiculo = linhas(q, {{"ID_CTE"}, {"NUMERO_PLACA"}, {"ORIGEM"}, {"DESTINO"}});
         linhasDoVeiculo.sort();
         EXPECT_EQ(linhasDoVeiculo, c.esperado);
     }
