@@ -81,15 +81,8 @@ const std::vector<Coluna>& colunasDaLinha()
         {"RAZAO_EMPRESA", {QStringLiteral("EMP.RAZAO_SOCIAL")}},
         {"CLIENTE_CODIGO", {QStringLiteral("NVL(DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.CODIGO_ENTIDADE, 1, ENT_EXP.CODIGO_ENTIDADE,2,ENT_REC.CODIGO_ENTIDADE, 3,ENT_DES.CODIGO_ENTIDADE, ENT_TOM.CODIGO_ENTIDADE),0)")}},
         {"CLIENTE_NOME", {QStringLiteral("DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.NOME, 1, ENT_EXP.NOME,2,ENT_REC.NOME, 3,ENT_DES.NOME, ENT_TOM.NOME)")}},
-        // The CT-e's first driver.
-        {"CODIGO_MOTORISTA", bloco({
-             u"(SELECT M.CODIGO_MOTORISTA",
-             u"                          FROM KORVA_FIS.CTE_MOTORISTA M",
-             u"                         WHERE M.ID_CTE = CTE.ID_CTE",
-             u"                           AND M.ID_CTE_MOTORISTA = (SELECT MIN(M2.ID_CTE_MOTORISTA)",
-             u"                                                       FROM KORVA_FIS.CTE_MOTORISTA M2",
-             u"                                                      WHERE M2.ID_CTE = M.ID_CTE))",
-         })},
+        // The CT-e's first driver (PMOT, below).
+        {"CODIGO_MOTORISTA", {QStringLiteral("PMOT.CODIGO_MOTORISTA")}},
         {"EMISSAO_VIAGEM", {QStringLiteral("TO_DATE(VIA.DATA_EMISSAO,'DD/MM/YYYY')")}},
         {"CHEGADA_VIAGEM", {QStringLiteral("TO_DATE(VIA.DATA_RETORNO,'DD/MM/YYYY')")}},
         {"DATA_EMISSAO", {QStringLiteral("CTE.DATA_EMISSAO")}},
@@ -194,6 +187,10 @@ QStringList selecao(int ramo, const QStringList& nomes)
 // ---------------------------------------------------------------------------------------
 // FROM and WHERE of a branch.
 
+// PMOT: each CT-e's first driver, the driver line with the lowest id of the CT-e (one per
+// CT-e, as the id is the key), outer-joined by the CT-e: the driver is a column the planner
+// can join and estimate, not a subquery run per line (and once more per CT-e where the driver
+// join's null test reaches the CT-e scan).
 const QStringList kTabelas = bloco({
     u"                  FROM KORVA_FIS.CTE                  CTE,",
     u"                       KORVA_FIS.CTE_TITULO_RECEBER   CTR,",
@@ -210,11 +207,18 @@ const QStringList kTabelas = bloco({
     u"                       KORVA_VEN.ENTIDADE             ENT_REC,",
     u"                       KORVA_VEN.ENTIDADE             ENT_EXP,",
     u"                       KORVA_FIN.CIDADE               CID_INI,",
-    u"                       KORVA_FIN.CIDADE               CID_FIM",
+    u"                       KORVA_FIN.CIDADE               CID_FIM,",
+    u"                       (SELECT M.ID_CTE, M.CODIGO_MOTORISTA",
+    u"                          FROM KORVA_FIS.CTE_MOTORISTA M",
+    u"                         WHERE NOT EXISTS (SELECT 1",
+    u"                                             FROM KORVA_FIS.CTE_MOTORISTA M2",
+    u"                                            WHERE M2.ID_CTE = M.ID_CTE",
+    u"                                              AND M2.ID_CTE_MOTORISTA < M.ID_CTE_MOTORISTA)) PMOT",
 });
 
 // The receivables, the trip-order lines and their trip, the CT-e's chosen vehicle (rolling
-// type '03' first) with the vehicle filter, the company, the parties and the cities.
+// type '03' first) with the vehicle filter, the company, the parties, the cities and the
+// first driver.
 //
 // The CT-e's vehicle is the first of its vehicle lines: a tractor (rolling type '03') before
 // any other, and among lines of the same kind the one entered first (lowest id). It is
@@ -246,6 +250,7 @@ const QStringList kJuncoes = bloco({
     u"                   AND CTE.EMITENTE_ID_ENTIDADE       = ENT_EMI.ID_ENTIDADE(+)",
     u"                   AND CTE.ID_CIDADE_INICIO_PRESTACAO = CID_INI.ID_CIDADE(+)",
     u"                   AND CTE.ID_CIDADE_FIM_PRESTACAO    = CID_FIM.ID_CIDADE(+)",
+    u"                   AND CTE.ID_CTE                     = PMOT.ID_CTE(+)",
     u"                   AND NOT EXISTS (SELECT 1",
     u"                                     FROM KORVA_FIS.CTE CTSUB",
     u"                                    WHERE CTE.ID_CTE = CTSUB.ID_CTE_SUBSTITUIDO",

@@ -84,27 +84,55 @@ inline const FormaOriginal& destino()
     return forma;
 }
 
-inline const FormaOriginal& tabelasDasCidades()
+// The CT-e's first driver: the ERP reads it with a subquery per line (the driver line of the
+// CT-e whose id is the CT-e's lowest); the statements outer-join the CT-e's first driver
+// line (PMOT).
+inline const FormaOriginal& primeiroMotorista()
 {
     static const FormaOriginal forma = {
-        "city tables",
+        "first driver",
+        {QStringLiteral("PMOT.CODIGO_MOTORISTA,")},
+        {
+            QStringLiteral("(SELECT M.CODIGO_MOTORISTA"),
+            QStringLiteral("FROM KORVA_FIS.CTE_MOTORISTA M"),
+            QStringLiteral("WHERE M.ID_CTE = CTE.ID_CTE"),
+            QStringLiteral("AND M.ID_CTE_MOTORISTA = (SELECT MIN(M2.ID_CTE_MOTORISTA)"),
+            QStringLiteral("FROM KORVA_FIS.CTE_MOTORISTA M2"),
+            QStringLiteral("WHERE M2.ID_CTE = M.ID_CTE)) CODIGO_MOTORISTA,"),
+        },
+    };
+    return forma;
+}
+
+// The tables and joins the forms above add (cities, first driver).
+inline const FormaOriginal& tabelasAcrescentadas()
+{
+    static const FormaOriginal forma = {
+        "tables of the cities and the first driver",
         {
             QStringLiteral("KORVA_VEN.ENTIDADE ENT_EXP,"),
             QStringLiteral("KORVA_FIN.CIDADE CID_INI,"),
-            QStringLiteral("KORVA_FIN.CIDADE CID_FIM"),
+            QStringLiteral("KORVA_FIN.CIDADE CID_FIM,"),
+            QStringLiteral("(SELECT M.ID_CTE, M.CODIGO_MOTORISTA"),
+            QStringLiteral("FROM KORVA_FIS.CTE_MOTORISTA M"),
+            QStringLiteral("WHERE NOT EXISTS (SELECT 1"),
+            QStringLiteral("FROM KORVA_FIS.CTE_MOTORISTA M2"),
+            QStringLiteral("WHERE M2.ID_CTE = M.ID_CTE"),
+            QStringLiteral("AND M2.ID_CTE_MOTORISTA < M.ID_CTE_MOTORISTA)) PMOT"),
         },
         {QStringLiteral("KORVA_VEN.ENTIDADE ENT_EXP")},
     };
     return forma;
 }
 
-inline const FormaOriginal& juncoesDasCidades()
+inline const FormaOriginal& juncoesAcrescentadas()
 {
     static const FormaOriginal forma = {
-        "city joins",
+        "joins of the cities and the first driver",
         {
             QStringLiteral("AND CTE.ID_CIDADE_INICIO_PRESTACAO = CID_INI.ID_CIDADE(+)"),
             QStringLiteral("AND CTE.ID_CIDADE_FIM_PRESTACAO = CID_FIM.ID_CIDADE(+)"),
+            QStringLiteral("AND CTE.ID_CTE = PMOT.ID_CTE(+)"),
         },
         {},
     };
@@ -114,7 +142,8 @@ inline const FormaOriginal& juncoesDasCidades()
 inline const std::vector<const FormaOriginal*>& formasOriginais()
 {
     static const std::vector<const FormaOriginal*> formas = {&veiculoDoCte(), &origem(), &destino(),
-                                                             &tabelasDasCidades(), &juncoesDasCidades()};
+                                                             &primeiroMotorista(), &tabelasAcrescentadas(),
+                                                             &juncoesAcrescentadas()};
     return formas;
 }
 
