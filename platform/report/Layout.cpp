@@ -58,6 +58,7 @@ public:
         startPage();
         runReport(root_, mm(ps.marginLeft), true);
         finishPage();
+        packPage();
         resolveLateTexts();
     }
 
@@ -67,12 +68,13 @@ public:
     // Late texts of one page with the page count given as text.
     void resolveLate(int page, const QString& count)
     {
-        for (Primitive& p : doc_.pages[static_cast<size_t>(page)].primitives) {
-            switch (p.late) {
+        PrimitiveList& list = doc_.pages[static_cast<size_t>(page)].primitives;
+        for (size_t k = 0; k < list.lateTexts().size(); ++k) {
+            switch (list.lateTexts()[k].late) {
             case Primitive::NotLate: break;
-            case Primitive::LatePageNumber: p.text = QString::number(page + 1); break;
-            case Primitive::LatePageCount: p.text = count; break;
-            case Primitive::LatePageSet: p.text = root_.pageSetFormat.arg(page + 1).arg(count); break;
+            case Primitive::LatePageNumber: list.setLateText(k, QString::number(page + 1)); break;
+            case Primitive::LatePageCount: list.setLateText(k, count); break;
+            case Primitive::LatePageSet: list.setLateText(k, root_.pageSetFormat.arg(page + 1).arg(count)); break;
             }
         }
     }
@@ -80,13 +82,33 @@ public:
 private:
     // --- pages ---------------------------------------------------------------------
 
-    Page& page() { return doc_.pages.back(); }
+    // The page being laid out, as a plain list the engine may cut and move; packed into
+    // the document once finished (a finished page never changes but for its late texts).
+    struct OpenPage {
+        std::vector<Primitive> primitives;
+    };
+    OpenPage& page() { return open_; }
+
+    void packPage()
+    {
+        PrimitiveList& list = doc_.pages.back().primitives;
+        qsizetype chars = 0;
+        for (const Primitive& p : open_.primitives) chars += p.text.size();
+        list.reserve(open_.primitives.size(), chars);
+        for (const Primitive& p : open_.primitives) list.push_back(p);
+        list.freeze();
+        open_.primitives.clear();
+    }
+
     int pageIndex() const { return doc_.pageCount() - 1; }
     bool pageHasBody() const { return y_ > bodyTop_; }
 
     void startPage()
     {
-        if (pageFinished && doc_.pageCount() > 0) pageFinished();
+        if (doc_.pageCount() > 0) {
+            packPage();
+            if (pageFinished) pageFinished();
+        }
         if (const PageHook& hook = pageHook()) hook(doc_.pageCount() + 1);
         doc_.pages.emplace_back();
         const PageSetup& ps = root_.page;
@@ -573,6 +595,7 @@ private:
     Report& root_;
     TextMetrics& metrics_;
     Document doc_;
+    OpenPage open_;
     QDateTime printTime_;
     Unit y_ = 0;
     Unit bodyTop_ = 0;
