@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -15,6 +16,16 @@ inline void showActive(QWidget& window)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window did not become active";
+}
+
+// The report's progress window ("Consultando o banco de dados...", "Cancelar"), when one
+// shows.
+inline QDialog* progressWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("F_Progresso") && window->isVisible())
+            return qobject_cast<QDialog*>(window);
+    return nullptr;
 }
 
 } // namespace testsupport

@@ -247,12 +247,7 @@ TEST_F(ImpressaoComissao, AFailingPreviewIsStillReleasedAndItsStatementClosed)
 }
 
 // The progress window, when one shows.
-QDialog* janelaDeProgresso()
-{
-    for (QWidget* janela : QApplication::topLevelWidgets())
-        if (janela->objectName() == QStringLiteral("F_Progresso") && janela->isVisible()) return qobject_cast<QDialog*>(janela);
-    return nullptr;
-}
+QDialog* janelaDeProgresso() { return testsupport::progressWindow(); }
 
 TEST_F(ImpressaoComissao, CancelStopsTheStatementOnTheServerAndTheNextReportWorks)
 {
