@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
-#include <set>
+#include <vector>
 
 namespace sql::detail {
 
@@ -27,23 +27,52 @@ bool isOneOf(const Token& t, std::initializer_list<std::string_view> words)
 constexpr unsigned char kEndsExpression = 1; // can never be an alias written without AS
 constexpr unsigned char kReserved = 2;       // Oracle reserves it: never a name in an expression
 
+// Each word of either class once, with its classes. Looked up for every unquoted identifier
+// of a statement: a short scan of the words of the same length, compared without case and
+// without an upper-case copy.
+struct ClassedWord {
+    std::string_view word;
+    unsigned char classes;
+};
+constexpr unsigned char kBoth = kEndsExpression | kReserved;
+constexpr ClassedWord kClassedWords[] = {
+    // ends an expression and reserved
+    {"FROM", kBoth}, {"WHERE", kBoth}, {"GROUP", kBoth}, {"HAVING", kBoth}, {"ORDER", kBoth}, {"UNION", kBoth},
+    {"INTERSECT", kBoth}, {"MINUS", kBoth}, {"INTO", kBoth}, {"CONNECT", kBoth}, {"START", kBoth}, {"AND", kBoth},
+    {"OR", kBoth}, {"NOT", kBoth}, {"IS", kBoth}, {"IN", kBoth}, {"LIKE", kBoth}, {"BETWEEN", kBoth},
+    {"THEN", kBoth}, {"WHEN", kBoth}, {"ELSE", kBoth}, {"END", kBoth}, {"ASC", kBoth}, {"DESC", kBoth},
+    {"ON", kBoth}, {"SELECT", kBoth}, {"WITH", kBoth}, {"SET", kBoth}, {"VALUES", kBoth}, {"ESCAPE", kBoth},
+    {"AS", kBoth},
+    // ends an expression only
+    {"EXCEPT", kEndsExpression}, {"FOR", kEndsExpression}, {"NULLS", kEndsExpression}, {"JOIN", kEndsExpression},
+    {"INNER", kEndsExpression}, {"LEFT", kEndsExpression}, {"RIGHT", kEndsExpression}, {"FULL", kEndsExpression},
+    {"CROSS", kEndsExpression}, {"NATURAL", kEndsExpression}, {"OUTER", kEndsExpression},
+    {"USING", kEndsExpression}, {"PARTITION", kEndsExpression}, {"OVER", kEndsExpression},
+    {"MODEL", kEndsExpression}, {"PIVOT", kEndsExpression}, {"UNPIVOT", kEndsExpression},
+    {"SAMPLE", kEndsExpression}, {"RETURNING", kEndsExpression}, {"LOG", kEndsExpression},
+    // reserved only
+    {"BY", kReserved}, {"DISTINCT", kReserved}, {"ALL", kReserved}, {"UNIQUE", kReserved}, {"INSERT", kReserved},
+    {"UPDATE", kReserved}, {"DELETE", kReserved}, {"TABLE", kReserved}, {"ANY", kReserved}, {"SOME", kReserved},
+};
+
+constexpr size_t kLongestClassedWord = 9;
+
+// The table's words grouped by length, built once.
+struct WordsByLength {
+    std::vector<ClassedWord> ofLength[kLongestClassedWord + 1];
+    WordsByLength()
+    {
+        for (const ClassedWord& w : kClassedWords) ofLength[w.word.size()].push_back(w);
+    }
+};
+
 unsigned char classifyWord(std::string_view word)
 {
-    static const std::set<std::string, std::less<>> endsExpression = {
-        "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "MINUS", "EXCEPT", "INTO", "CONNECT",
-        "START", "FOR", "AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "THEN", "WHEN", "ELSE", "END", "ASC",
-        "DESC", "NULLS", "ON", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL", "OUTER", "USING",
-        "SELECT", "WITH", "SET", "VALUES", "ESCAPE", "AS", "PARTITION", "OVER", "MODEL", "PIVOT", "UNPIVOT",
-        "SAMPLE", "RETURNING", "LOG"};
-    static const std::set<std::string, std::less<>> reserved = {
-        "SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "MINUS", "AND", "OR", "NOT",
-        "IS", "IN", "LIKE", "BETWEEN", "THEN", "WHEN", "ELSE", "END", "AS", "BY", "DISTINCT", "ALL", "ON", "INTO",
-        "VALUES", "SET", "ASC", "DESC", "WITH", "UNIQUE", "START", "CONNECT", "INSERT", "UPDATE", "DELETE",
-        "TABLE", "ANY", "SOME", "ESCAPE"};
-    if (word.size() > 12) return 0;
-    const std::string upper = asciiUpper(word);
-    return static_cast<unsigned char>((endsExpression.count(upper) ? kEndsExpression : 0)
-                                      | (reserved.count(upper) ? kReserved : 0));
+    static const WordsByLength words;
+    if (word.size() > kLongestClassedWord) return 0;
+    for (const ClassedWord& w : words.ofLength[word.size()])
+        if (equalsIgnoreCase(word, w.word)) return w.classes;
+    return 0;
 }
 
 bool endsExpression(const Token& t) { return t.kind == Tok::Ident && (t.wordClass & kEndsExpression); }
