@@ -2,8 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -27,5 +33,38 @@ inline QDialog* progressWindow()
             return qobject_cast<QDialog*>(window);
     return nullptr;
 }
+
+// Presses "Cancelar" as soon as the progress window shows, once per start(): remembers
+// what the window said and when it was pressed; `beforePress` runs just before (to look at
+// the server, say).
+class ProgressCanceller {
+public:
+    explicit ProgressCanceller(std::function<void()> beforePress = {}) : beforePress_(std::move(beforePress))
+    {
+        watch_.setInterval(10);
+        QObject::connect(&watch_, &QTimer::timeout, [this] {
+            QDialog* progress = progressWindow();
+            if (!progress) return;
+            watch_.stop();
+            text = progress->findChild<QLabel*>(QStringLiteral("L_Progresso"))->text();
+            if (beforePress_) beforePress_();
+            sincePress.start();
+            progress->findChild<QPushButton*>(QStringLiteral("B_Cancelar"))->click();
+        });
+    }
+    void start()
+    {
+        text.clear();
+        watch_.start();
+    }
+    void stop() { watch_.stop(); }
+
+    QString text;
+    QElapsedTimer sincePress;
+
+private:
+    std::function<void()> beforePress_;
+    QTimer watch_;
+};
 
 } // namespace testsupport

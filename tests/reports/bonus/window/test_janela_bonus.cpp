@@ -123,15 +123,7 @@ TEST_F(JanelaBonus, ItsPrintCommandCanBeCancelledInTheStatementAndInTheLayout)
         "comissao_schema",
         {"tests/reports/commission/fixtures/comissao.sql", "tests/reports/bonus/fixtures/bonus.sql"}));
     const auto fim = qScopeGuard([&] { PQfinish(outra); });
-    const std::string ativo = "select count(*) from pg_stat_activity where state = 'active' and pid = " +
-                              std::to_string(PQbackendPID(session_->conn()));
-    auto rodando = [&] {
-        testsupport::exec(outra, "select pg_stat_clear_snapshot()");
-        PGresult* r = PQexec(outra, ativo.c_str());
-        const bool sim = std::string(PQgetvalue(r, 0, 0)) != "0";
-        PQclear(r);
-        return sim;
-    };
+    auto rodando = [&] { return testsupport::statementRunning(outra, PQbackendPID(session_->conn())); };
     report::Band& cabecalho = w->Relatorios->relatorio(Analitico).pageHeader;
     const auto evento = cabecalho.beforePrint;
     bool cancelarNaPagina = false;
@@ -148,24 +140,12 @@ TEST_F(JanelaBonus, ItsPrintCommandCanBeCancelledInTheStatementAndInTheLayout)
         for (int i = 0; i < 40 && !soltar; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         testsupport::exec(outra, "rollback");
     });
-    QString texto;
     bool rodavaAoCancelar = false;
-    QElapsedTimer desdeCancelar;
-    QTimer vigia;
-    vigia.setInterval(10);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        QDialog* progresso = testsupport::progressWindow();
-        if (!progresso) return;
-        vigia.stop();
-        texto = progresso->findChild<QLabel*>(QStringLiteral("L_Progresso"))->text();
-        rodavaAoCancelar = rodando();
-        desdeCancelar.start();
-        progresso->findChild<QPushButton*>(QStringLiteral("B_Cancelar"))->click();
-    });
+    testsupport::ProgressCanceller vigia([&] { rodavaAoCancelar = rodando(); });
     vigia.start();
     EXPECT_TRUE(imprime().isEmpty());
-    EXPECT_LT(desdeCancelar.elapsed(), 1000);
-    EXPECT_EQ(texto, QStringLiteral("Consultando o banco de dados..."));
+    EXPECT_LT(vigia.sincePress.elapsed(), 1000);
+    EXPECT_EQ(vigia.text, QStringLiteral("Consultando o banco de dados..."));
     EXPECT_TRUE(rodavaAoCancelar);
     EXPECT_FALSE(rodando());
     soltar = true;
