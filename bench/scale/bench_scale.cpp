@@ -15,6 +15,11 @@
 // default), every row read. The table gives the best and worst run of each scale, the rows,
 // and the growth of time and rows from the small to the large scale.
 //
+// Before the times it checks, at the small scale (and at the large one too with
+// COMISSAO_BENCH_COMPARE=all), that each statement gives the same rows as the same statement
+// with the ERP's own text put back where the library writes a condition in another form
+// (tests/support/FormasOriginais.h); it stops with status 1 when they differ.
+//
 // With COMISSAO_BENCH_SQL=<folder>, each statement is also written there as the server
 // receives it, ready for psql: PREPARE with the bound values' types, then EXPLAIN EXECUTE.
 //
@@ -28,6 +33,7 @@
 #include "reports/bonus/ConsultasBonus.h"
 #include "reports/commission/ConsultasComissao.h"
 #include "reports/common/ConsultaRelatorio.h"
+#include "tests/support/FormasOriginais.h"
 
 #include <libpq-fe.h>
 
@@ -220,6 +226,32 @@ void escreveSql(const Caso& c, Banco& b, const std::string& pasta, size_t n)
     f.write(texto.toUtf8());
 }
 
+// The statement as the library writes it and with the ERP's text put back give the same rows.
+bool mesmasLinhas(Banco& b, const Caso& c)
+{
+    const Clock::time_point inicio = Clock::now();
+    db::Query atual(*b.database);
+    c.prepara(atual);
+    db::Query original(*b.database);
+    c.prepara(original);
+    int trocas = 0;
+    original.setSql(testsupport::comFormasOriginais(original.sql(), trocas));
+    if (trocas == 0) {
+        std::printf("%-38s %s: the ERP's text as it is\n", c.nome, b.nome.c_str());
+        return true;
+    }
+    atual.open();
+    const QStringList a = testsupport::linhasOrdenadas(atual);
+    original.open();
+    const QStringList o = testsupport::linhasOrdenadas(original);
+    const bool iguais = a == o;
+    std::printf("%-38s %s: %d blocks of the ERP's text, rows %lld / %lld: %s (%.0f ms)\n", c.nome, b.nome.c_str(),
+                trocas, static_cast<long long>(a.size()), static_cast<long long>(o.size()),
+                iguais ? "same rows" : "DIFFERENT", std::chrono::duration<double, std::milli>(Clock::now() - inicio).count());
+    std::fflush(stdout);
+    return iguais;
+}
+
 struct Medida {
     double melhor = std::numeric_limits<double>::max();
     double pior = 0;
@@ -260,6 +292,13 @@ int main(int argc, char** argv)
     const std::string pastaSql = variavel("COMISSAO_BENCH_SQL", "");
     if (!pastaSql.empty())
         for (size_t i = 0; i < casos().size(); ++i) escreveSql(casos()[i], grande, pastaSql, i + 1);
+
+    bool iguais = true;
+    for (const Caso& c : casos()) iguais = mesmasLinhas(pequeno, c) && iguais;
+    if (variavel("COMISSAO_BENCH_COMPARE", "") == "all")
+        for (const Caso& c : casos()) iguais = mesmasLinhas(grande, c) && iguais;
+    std::printf("\n");
+    if (!iguais) return 1;
 
     for (const Caso& c : casos()) imprimePlano(grande, c);
 

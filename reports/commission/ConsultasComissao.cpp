@@ -81,15 +81,8 @@ const std::vector<Coluna>& colunasDaLinha()
         {"RAZAO_EMPRESA", {QStringLiteral("EMP.RAZAO_SOCIAL")}},
         {"CLIENTE_CODIGO", {QStringLiteral("NVL(DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.CODIGO_ENTIDADE, 1, ENT_EXP.CODIGO_ENTIDADE,2,ENT_REC.CODIGO_ENTIDADE, 3,ENT_DES.CODIGO_ENTIDADE, ENT_TOM.CODIGO_ENTIDADE),0)")}},
         {"CLIENTE_NOME", {QStringLiteral("DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.NOME, 1, ENT_EXP.NOME,2,ENT_REC.NOME, 3,ENT_DES.NOME, ENT_TOM.NOME)")}},
-        // The CT-e's first driver.
-        {"CODIGO_MOTORISTA", bloco({
-             u"(SELECT M.CODIGO_MOTORISTA",
-             u"                          FROM KORVA_FIS.CTE_MOTORISTA M",
-             u"                         WHERE M.ID_CTE = CTE.ID_CTE",
-             u"                           AND M.ID_CTE_MOTORISTA = (SELECT MIN(M2.ID_CTE_MOTORISTA)",
-             u"                                                       FROM KORVA_FIS.CTE_MOTORISTA M2",
-             u"                                                      WHERE M2.ID_CTE = M.ID_CTE))",
-         })},
+        // The CT-e's first driver (PMOT, below).
+        {"CODIGO_MOTORISTA", {QStringLiteral("PMOT.CODIGO_MOTORISTA")}},
         {"EMISSAO_VIAGEM", {QStringLiteral("TO_DATE(VIA.DATA_EMISSAO,'DD/MM/YYYY')")}},
         {"CHEGADA_VIAGEM", {QStringLiteral("TO_DATE(VIA.DATA_RETORNO,'DD/MM/YYYY')")}},
         {"DATA_EMISSAO", {QStringLiteral("CTE.DATA_EMISSAO")}},
@@ -110,14 +103,9 @@ const std::vector<Coluna>& colunasDaLinha()
         {"VALOR_DEDUCAO_MOTORISTA", umaVezPorCte(QStringLiteral("NVL(CTE.VALOR_DEDUCAO_MOTORISTA, 0)"))},
         {"PESO_BRUTO", {QStringLiteral("NVL(VIP.QUANTIDADE_CARGA,0)")}},
         {"PESO_LIQUIDO", {QStringLiteral("NVL(VIP.PESO_CHEGADA,VIP.QUANTIDADE_CARGA)")}},
-        {"ORIGEM", bloco({
-             u"(SELECT SUBSTR(I.DESCRICAO, 1, 20) ||'/'||I.UF FROM KORVA_FIN.CIDADE I",
-             u"                         WHERE I.ID_CIDADE = CTE.ID_CIDADE_INICIO_PRESTACAO)",
-         })},
-        {"DESTINO", bloco({
-             u"(SELECT SUBSTR(D.DESCRICAO, 1, 20) ||'/'||D.UF FROM KORVA_FIN.CIDADE D",
-             u"                         WHERE D.ID_CIDADE = CTE.ID_CIDADE_FIM_PRESTACAO)",
-         })},
+        // The cities of the service, outer-joined by their key (a CT-e without one has none).
+        {"ORIGEM", {QStringLiteral("CASE WHEN CID_INI.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_INI.DESCRICAO, 1, 20) ||'/'||CID_INI.UF END")}},
+        {"DESTINO", {QStringLiteral("CASE WHEN CID_FIM.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_FIM.DESCRICAO, 1, 20) ||'/'||CID_FIM.UF END")}},
         {"DATA_PRESTACAO_SERVICO", {QStringLiteral("CTE.DATA_PRESTACAO_SERVICO")},
          {QStringLiteral("VIP.DATA_PRESTACAO_SERVICO")}},
         // The trip-order line itself: keeps two distinct lines with equal values apart in the
@@ -199,6 +187,10 @@ QStringList selecao(int ramo, const QStringList& nomes)
 // ---------------------------------------------------------------------------------------
 // FROM and WHERE of a branch.
 
+// PMOT: each CT-e's first driver, the driver line with the lowest id of the CT-e (one per
+// CT-e, as the id is the key), outer-joined by the CT-e: the driver is a column the planner
+// can join and estimate, not a subquery run per line (and once more per CT-e where the driver
+// join's null test reaches the CT-e scan).
 const QStringList kTabelas = bloco({
     u"                  FROM KORVA_FIS.CTE                  CTE,",
     u"                       KORVA_FIS.CTE_TITULO_RECEBER   CTR,",
@@ -213,35 +205,40 @@ const QStringList kTabelas = bloco({
     u"                       KORVA_VEN.ENTIDADE             ENT_DES,",
     u"                       KORVA_VEN.ENTIDADE             ENT_TOM,",
     u"                       KORVA_VEN.ENTIDADE             ENT_REC,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_EXP",
+    u"                       KORVA_VEN.ENTIDADE             ENT_EXP,",
+    u"                       KORVA_FIN.CIDADE               CID_INI,",
+    u"                       KORVA_FIN.CIDADE               CID_FIM,",
+    u"                       (SELECT M.ID_CTE, M.CODIGO_MOTORISTA",
+    u"                          FROM KORVA_FIS.CTE_MOTORISTA M",
+    u"                         WHERE NOT EXISTS (SELECT 1",
+    u"                                             FROM KORVA_FIS.CTE_MOTORISTA M2",
+    u"                                            WHERE M2.ID_CTE = M.ID_CTE",
+    u"                                              AND M2.ID_CTE_MOTORISTA < M.ID_CTE_MOTORISTA)) PMOT",
 });
 
 // The receivables, the trip-order lines and their trip, the CT-e's chosen vehicle (rolling
-// type '03' first) with the vehicle filter, the company and the parties.
+// type '03' first) with the vehicle filter, the company, the parties, the cities and the
+// first driver.
 //
-// The vehicle is the CT-e's through its key alone: the subquery gives the id of one of the
-// CT-e's own vehicle lines, so VEI.ID_CTE = CTE.ID_CTE follows, and writing it as well
-// changes no row. It is left out because the planner multiplies the two conditions as if
-// they were independent and expects one row where every CT-e of the period comes (a month of
-// a large carrier: 1 row expected, 78 000 came), and then joins the drivers by scanning the
-// employees once per row.
+// The CT-e's vehicle is the first of its vehicle lines: a tractor (rolling type '03') before
+// any other, and among lines of the same kind the one entered first (lowest id). It is
+// written as "no line of the CT-e comes before this one", which the server runs as an
+// anti-join over the CT-e's own lines (an index probe per CT-e) instead of a subquery run per
+// CT-e against every vehicle line of the table.
 const QStringList kJuncoes = bloco({
     u"                 WHERE CTE.ID_CTE                     = CTR.ID_CTE(+)",
     u"                   AND CTE.ID_CTE                     = VIP.ID_CTE(+)",
     u"                   AND VIA.ID_CTE_VIAGEM(+)           = VIP.ID_CTE_VIAGEM",
     u"                   AND VIP.ID_CTE_PEDIDO              = PED.ID_CTE_PEDIDO(+)",
-    u"                   AND VEI.ID_CTE_VEICULO = ( SELECT TMP.ID_CTE_VEICULO",
-    u"                                                FROM(",
-    u"                                                  SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1)) LINHA",
-    u"                                                    FROM KORVA_FIS.CTE_VEICULO V2,",
-    u"                                                         KORVA_FRO.EQUIPAMENTO E2",
-    u"                                                   WHERE V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO",
-    u"                                                   GROUP BY V2.ID_CTE, V2.ID_CTE_VEICULO, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
-    u"                                                   ORDER BY V2.ID_CTE, DECODE(E2.TIPO_RODADO, '03', 0, 1)",
-    u"                                                    ) TMP",
-    u"                                               WHERE TMP.ID_CTE = CTE.ID_CTE",
-    u"                                                 AND LINHA      = 1",
-    u"                                            )",
+    u"                   AND VEI.ID_CTE                     = CTE.ID_CTE",
+    u"                   AND NOT EXISTS (SELECT 1",
+    u"                                     FROM KORVA_FIS.CTE_VEICULO V2,",
+    u"                                          KORVA_FRO.EQUIPAMENTO E2",
+    u"                                    WHERE V2.ID_CTE             = VEI.ID_CTE",
+    u"                                      AND V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO",
+    u"                                      AND (DECODE(E2.TIPO_RODADO, '03', 0, 1) < DECODE(EQP.TIPO_RODADO, '03', 0, 1)",
+    u"                                           OR (DECODE(E2.TIPO_RODADO, '03', 0, 1) = DECODE(EQP.TIPO_RODADO, '03', 0, 1)",
+    u"                                               AND V2.ID_CTE_VEICULO < VEI.ID_CTE_VEICULO)))",
     u"                   AND VEI.CODIGO_EQUIPAMENTO         = EQP.CODIGO_EQUIPAMENTO",
     u"                   AND EQP.CODIGO_EQUIPAMENTO         = DECODE(:CODIGO_VEICULO, 0, EQP.CODIGO_EQUIPAMENTO, :CODIGO_VEICULO)",
     u"                   AND CTE.CODIGO_EMPRESA             = EMP.CODIGO_EMPRESA(+)",
@@ -251,6 +248,9 @@ const QStringList kJuncoes = bloco({
     u"                   AND CTE.RECEBEDOR_ID_ENTIDADE      = ENT_REC.ID_ENTIDADE(+)",
     u"                   AND CTE.EXPEDIDOR_ID_ENTIDADE      = ENT_EXP.ID_ENTIDADE(+)",
     u"                   AND CTE.EMITENTE_ID_ENTIDADE       = ENT_EMI.ID_ENTIDADE(+)",
+    u"                   AND CTE.ID_CIDADE_INICIO_PRESTACAO = CID_INI.ID_CIDADE(+)",
+    u"                   AND CTE.ID_CIDADE_FIM_PRESTACAO    = CID_FIM.ID_CIDADE(+)",
+    u"                   AND CTE.ID_CTE                     = PMOT.ID_CTE(+)",
     u"                   AND NOT EXISTS (SELECT 1",
     u"                                     FROM KORVA_FIS.CTE CTSUB",
     u"                                    WHERE CTE.ID_CTE = CTSUB.ID_CTE_SUBSTITUIDO",

@@ -48,17 +48,25 @@ using plugin::Biblioteca;
 QImage shoot(QWidget* w, const QString& name)
 {
     // The window manager frames the window and the window paints: wait for both (a busy
-    // machine takes its time), then grab.
-    (void)QTest::qWaitFor([&] { return w->isVisible() && w->frameGeometry() != w->geometry(); }, 5000);
-    QTest::qWait(400);
-    const QRect frame = w->frameGeometry();
-    // Painted and settled: the same picture twice in a row, with more than the ground's
-    // colour inside the frame (a busy machine may grab before the window has painted).
+    // machine, or a sanitizer build, takes its time), then grab. The frame is read afresh on
+    // every try: read once, too early, it was the bare window's or none at all. A window the
+    // manager leaves without a frame (no frame after 5 s) is grabbed as it is.
+    QElapsedTimer waited;
+    waited.start();
+    QRect frame;
     QImage img;
     QImage before;
-    (void)QTest::qWaitFor([&] {
+    const bool ready = QTest::qWaitFor([&] {
+        frame = w->frameGeometry();
+        const bool framed = frame != w->geometry() || waited.elapsed() > 5000;
+        if (!w->isVisible() || !framed || !frame.contains(w->geometry())) {
+            before = QImage();
+            return false;
+        }
         img = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
         if (img.size() != frame.size()) return false;
+        // Painted and settled: the same picture twice in a row, with more than the ground's
+        // colour inside the frame.
         const bool settled = img == before;
         before = img;
         if (!settled) return false;
@@ -67,7 +75,11 @@ QImage shoot(QWidget* w, const QString& name)
         for (int y = client.top(); y <= client.bottom() && colours.size() < 4; y += 4)
             for (int x = client.left(); x <= client.right() && colours.size() < 4; x += 4) colours.insert(img.pixel(x, y));
         return colours.size() >= 4;
-    }, 10000);
+    }, 30000);
+    EXPECT_TRUE(ready) << name.toStdString() << ": the window was not framed and painted within 30 s; frame "
+                       << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << ", window "
+                       << w->geometry().x() << "," << w->geometry().y() << " " << w->width() << "x" << w->height()
+                       << (w->isVisible() ? "" : ", hidden") << ", grab " << img.width() << "x" << img.height();
     EXPECT_EQ(img.size(), frame.size()) << name.toStdString() << ": the grab missed the window";
     QDir().mkpath(QStringLiteral(COMISSAO_GUI_SHOTS));
     img.save(QStringLiteral(COMISSAO_GUI_SHOTS "/") + name + QStringLiteral(".png"));

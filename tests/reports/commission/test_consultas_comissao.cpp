@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "reports/commission/ConsultasComissao.h"
 #include "reports/commission/GratificacaoViagens.h"
+#include "tests/support/FormasOriginais.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
@@ -663,3 +664,96 @@ TEST_F(ConsultasComissao, BonusOfAllTripsReadAtOnceEqualsTheOneTripStatementOnEv
 }
 
 } // namespace
+
+// The statements write some of the ERP's conditions in another form for the server's sake
+// (tests/support/FormasOriginais.h). With the ERP's text put back they give the same rows,
+// under each filter that changes which lines and vehicles come.
+TEST_F(ConsultasComissao, EachStatementGivesTheRowsOfTheErpsOwnText)
+{
+    const auto com = [](FiltrosComissao f, const std::function<void(FiltrosComissao&)>& muda) {
+        muda(f);
+        return f;
+    };
+    const struct {
+        const char* nome;
+        FiltrosComissao filtros;
+        bool vazio;
+    } casos[] = {
+        {"March by CT-e emission", marco(), false},
+        {"March by trip return", com(marco(), [](FiltrosComissao& f) { f.filtroDocumento = 1; f.filtroData = 3; }), false},
+        {"May, several trip-order lines", maio(), false},
+        {"tractor 501 (Ana's 101 also has a trailer)", com(marco(), [](FiltrosComissao& f) { f.veiculo = 501; }), false},
+        {"trailer 502: never a CT-e's vehicle", com(marco(), [](FiltrosComissao& f) { f.veiculo = 502; }), true},
+        {"truck 503", com(marco(), [](FiltrosComissao& f) { f.veiculo = 503; }), false},
+        {"company 12", com(marco(), [](FiltrosComissao& f) { f.empresa = 12; }), false},
+    };
+    const struct {
+        const char* nome;
+        QStringList (*texto)();
+    } consultas[] = {
+        {"analytic", comissao::textoRelatorioFaturamento},
+        {"synthetic", comissao::textoRelatorioSintetico},
+        {"bonus total", comissao::textoTotalGratificacao},
+    };
+    for (const auto& consulta : consultas) {
+        // Each form once in each branch; the bonus total selects no city.
+        QStringList original = consulta.texto();
+        for (const testsupport::FormaOriginal* forma : testsupport::formasOriginais()) {
+            int trocas = 0;
+            original = testsupport::comFormaOriginal(original, *forma, trocas);
+            const bool semCidade = consulta.texto == comissao::textoTotalGratificacao
+                                   && (forma == &testsupport::origem() || forma == &testsupport::destino());
+            EXPECT_EQ(trocas, semCidade ? 0 : 2) << consulta.nome << ", " << forma->nome;
+        }
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(consulta.nome) + ", " + c.nome);
+            auto atual = abre(consulta.texto(), c.filtros);
+            auto erp = abre(original, c.filtros);
+            const QStringList linhasAtuais = testsupport::linhasOrdenadas(*atual);
+            EXPECT_EQ(linhasAtuais, testsupport::linhasOrdenadas(*erp));
+            // The bonus total is one row, null when nothing is summed.
+            if (consulta.texto != comissao::textoTotalGratificacao) {
+                EXPECT_EQ(linhasAtuais.isEmpty(), c.vazio);
+            }
+        }
+    }
+}
+
+// Where a CT-e has more than one vehicle line of the kind that comes first, the ERP's text
+// takes any of them (the numbering leaves their order open); the statements take the lowest
+// line id, so the same CT-e always prints the same vehicle. A city that is missing or not
+// registered prints nothing.
+TEST(ConsultasComissaoVeiculo, ATractorFirstThenTheLowestLineAmongEquals)
+{
+    testsupport::Session sessao(testsupport::database(
+        "comissao_schema",
+        {"tests/reports/commission/fixtures/comissao.sql", "tests/reports/commission/fixtures/veiculos.sql"}));
+    const struct {
+        double veiculo;
+        QStringList esperado; // CT-e|plate|origin|destination
+    } casos[] = {
+        {0,
+         {"1601|MNO-3456|Cachoeiro de Itapemi/ES|Vitória/ES", "1602|ABC-1234|Cachoeiro de Itapemi/ES|Vitória/ES",
+          "1603|PQR-7890|null|Vitória/ES", "1604|ABC-1234|null|null"}},
+        {501, {"1602|ABC-1234|Cachoeiro de Itapemi/ES|Vitória/ES", "1604|ABC-1234|null|null"}},
+        {502, {}},
+        {504, {}},
+        {505, {"1601|MNO-3456|Cachoeiro de Itapemi/ES|Vitória/ES"}},
+        {503, {}},
+        {506, {"1603|PQR-7890|null|Vitória/ES"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.veiculo);
+        FiltrosComissao f;
+        f.dataInicio = QDate(2024, 6, 1);
+        f.dataFim = QDate(2024, 6, 30);
+        f.veiculo = c.veiculo;
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(comissao::textoRelatorioFaturamento());
+        comissao::vinculaFiltros(q, f);
+        q.open();
+        QStringList linhasDoVeiculo = linhas(q, {{"ID_CTE"}, {"NUMERO_PLACA"}, {"ORIGEM"}, {"DESTINO"}});
+        linhasDoVeiculo.sort();
+        EXPECT_EQ(linhasDoVeiculo, c.esperado);
+    }
+}

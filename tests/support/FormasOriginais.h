@@ -1,0 +1,193 @@
+#pragma once
+// The ERP's own text of the conditions that the report statements write in another form for
+// the server's sake, and the statements with the ERP's text put back. The statement tests
+// (hand-worked fixtures) and the scale benchmark (generated data) run both forms and compare
+// their rows: the forms must give the same rows.
+#include "platform/db/Query.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace testsupport {
+
+// A block of lines of a statement and the ERP's text it stands for.
+struct FormaOriginal {
+    const char* nome;
+    QStringList atual;
+    QStringList original;
+};
+
+// The CT-e's vehicle: the ERP numbers the CT-e's vehicle lines, tractors (rolling type '03')
+// first, and takes number 1, in a subquery run per CT-e; the statements keep the same line
+// with "no line of the CT-e comes before it". (The spacing differs between the reports; the
+// lines are compared without regard to it.)
+inline const FormaOriginal& veiculoDoCte()
+{
+    static const FormaOriginal forma = {
+        "vehicle of the CT-e",
+        {
+            QStringLiteral("AND VEI.ID_CTE = CTE.ID_CTE"),
+            QStringLiteral("AND NOT EXISTS (SELECT 1"),
+            QStringLiteral("FROM KORVA_FIS.CTE_VEICULO V2,"),
+            QStringLiteral("KORVA_FRO.EQUIPAMENTO E2"),
+            QStringLiteral("WHERE V2.ID_CTE = VEI.ID_CTE"),
+            QStringLiteral("AND V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO"),
+            QStringLiteral("AND (DECODE(E2.TIPO_RODADO, '03', 0, 1) < DECODE(EQP.TIPO_RODADO, '03', 0, 1)"),
+            QStringLiteral("OR (DECODE(E2.TIPO_RODADO, '03', 0, 1) = DECODE(EQP.TIPO_RODADO, '03', 0, 1)"),
+            QStringLiteral("AND V2.ID_CTE_VEICULO < VEI.ID_CTE_VEICULO)))"),
+        },
+        {
+            QStringLiteral("AND VEI.ID_CTE_VEICULO = ( SELECT TMP.ID_CTE_VEICULO"),
+            QStringLiteral("FROM("),
+            QStringLiteral("SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1)) LINHA"),
+            QStringLiteral("FROM KORVA_FIS.CTE_VEICULO V2,"),
+            QStringLiteral("KORVA_FRO.EQUIPAMENTO E2"),
+            QStringLiteral("WHERE V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO"),
+            QStringLiteral("GROUP BY V2.ID_CTE, V2.ID_CTE_VEICULO, DECODE(E2.TIPO_RODADO, '03', 0, 1)"),
+            QStringLiteral("ORDER BY V2.ID_CTE, DECODE(E2.TIPO_RODADO, '03', 0, 1)"),
+            QStringLiteral(") TMP"),
+            QStringLiteral("WHERE TMP.ID_CTE = CTE.ID_CTE"),
+            QStringLiteral("AND LINHA = 1"),
+            QStringLiteral(")"),
+        },
+    };
+    return forma;
+}
+
+// The cities of the service: the ERP reads each with a subquery per line; the statements
+// outer-join the city by its key. The tables and joins go as well.
+inline const FormaOriginal& origem()
+{
+    static const FormaOriginal forma = {
+        "origin city",
+        {QStringLiteral("CASE WHEN CID_INI.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_INI.DESCRICAO, 1, 20) ||'/'||CID_INI.UF END ORIGEM,")},
+        {
+            QStringLiteral("(SELECT SUBSTR(I.DESCRICAO, 1, 20) ||'/'||I.UF FROM KORVA_FIN.CIDADE I"),
+            QStringLiteral("WHERE I.ID_CIDADE = CTE.ID_CIDADE_INICIO_PRESTACAO) ORIGEM,"),
+        },
+    };
+    return forma;
+}
+
+inline const FormaOriginal& destino()
+{
+    static const FormaOriginal forma = {
+        "destination city",
+        {QStringLiteral("CASE WHEN CID_FIM.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_FIM.DESCRICAO, 1, 20) ||'/'||CID_FIM.UF END DESTINO,")},
+        {
+            QStringLiteral("(SELECT SUBSTR(D.DESCRICAO, 1, 20) ||'/'||D.UF FROM KORVA_FIN.CIDADE D"),
+            QStringLiteral("WHERE D.ID_CIDADE = CTE.ID_CIDADE_FIM_PRESTACAO) DESTINO,"),
+        },
+    };
+    return forma;
+}
+
+// The CT-e's first driver: the ERP reads it with a subquery per line (the driver line of the
+// CT-e whose id is the CT-e's lowest); the statements outer-join the CT-e's first driver
+// line (PMOT).
+inline const FormaOriginal& primeiroMotorista()
+{
+    static const FormaOriginal forma = {
+        "first driver",
+        {QStringLiteral("PMOT.CODIGO_MOTORISTA,")},
+        {
+            QStringLiteral("(SELECT M.CODIGO_MOTORISTA"),
+            QStringLiteral("FROM KORVA_FIS.CTE_MOTORISTA M"),
+            QStringLiteral("WHERE M.ID_CTE = CTE.ID_CTE"),
+            QStringLiteral("AND M.ID_CTE_MOTORISTA = (SELECT MIN(M2.ID_CTE_MOTORISTA)"),
+            QStringLiteral("FROM KORVA_FIS.CTE_MOTORISTA M2"),
+            QStringLiteral("WHERE M2.ID_CTE = M.ID_CTE)) CODIGO_MOTORISTA,"),
+        },
+    };
+    return forma;
+}
+
+// The tables and joins the forms above add (cities, first driver).
+inline const FormaOriginal& tabelasAcrescentadas()
+{
+    static const FormaOriginal forma = {
+        "tables of the cities and the first driver",
+        {
+            QStringLiteral("KORVA_VEN.ENTIDADE ENT_EXP,"),
+            QStringLiteral("KORVA_FIN.CIDADE CID_INI,"),
+            QStringLiteral("KORVA_FIN.CIDADE CID_FIM,"),
+            QStringLiteral("(SELECT M.ID_CTE, M.CODIGO_MOTORISTA"),
+            QStringLiteral("FROM KORVA_FIS.CTE_MOTORISTA M"),
+            QStringLiteral("WHERE NOT EXISTS (SELECT 1"),
+            QStringLiteral("FROM KORVA_FIS.CTE_MOTORISTA M2"),
+            QStringLiteral("WHERE M2.ID_CTE = M.ID_CTE"),
+            QStringLiteral("AND M2.ID_CTE_MOTORISTA < M.ID_CTE_MOTORISTA)) PMOT"),
+        },
+        {QStringLiteral("KORVA_VEN.ENTIDADE ENT_EXP")},
+    };
+    return forma;
+}
+
+inline const FormaOriginal& juncoesAcrescentadas()
+{
+    static const FormaOriginal forma = {
+        "joins of the cities and the first driver",
+        {
+            QStringLiteral("AND CTE.ID_CIDADE_INICIO_PRESTACAO = CID_INI.ID_CIDADE(+)"),
+            QStringLiteral("AND CTE.ID_CIDADE_FIM_PRESTACAO = CID_FIM.ID_CIDADE(+)"),
+            QStringLiteral("AND CTE.ID_CTE = PMOT.ID_CTE(+)"),
+        },
+        {},
+    };
+    return forma;
+}
+
+inline const std::vector<const FormaOriginal*>& formasOriginais()
+{
+    static const std::vector<const FormaOriginal*> formas = {&veiculoDoCte(), &origem(), &destino(),
+                                                             &primeiroMotorista(), &tabelasAcrescentadas(),
+                                                             &juncoesAcrescentadas()};
+    return formas;
+}
+
+// The statement with every block of `forma.atual` (compared line by line, spacing ignored)
+// replaced by the ERP's text; `trocas` counts the blocks replaced.
+inline QStringList comFormaOriginal(const QStringList& texto, const FormaOriginal& forma, int& trocas)
+{
+    QStringList out;
+    const qsizetype n = forma.atual.size();
+    for (qsizetype i = 0; i < texto.size();) {
+        bool igual = i + n <= texto.size();
+        for (qsizetype j = 0; igual && j < n; ++j)
+            igual = texto[i + j].simplified() == forma.atual[j].simplified();
+        if (igual) {
+            out << forma.original;
+            i += n;
+            ++trocas;
+        } else {
+            out << texto[i++];
+        }
+    }
+    return out;
+}
+
+// Every rewritten block put back; `trocas` counts the blocks replaced, of every kind.
+inline QStringList comFormasOriginais(QStringList texto, int& trocas)
+{
+    for (const FormaOriginal* f : formasOriginais()) texto = comFormaOriginal(texto, *f, trocas);
+    return texto;
+}
+
+// Every row of an open query, each as its columns' server text ("<null>" for null) joined by
+// '|', sorted: two statements give the same rows when these lists are equal.
+inline QStringList linhasOrdenadas(db::Query& q)
+{
+    QStringList out;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList colunas;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            colunas << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).rawText());
+        out << colunas.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace testsupport
