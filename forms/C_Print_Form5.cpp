@@ -2,6 +2,8 @@
 
 #include "forms/FormKeys.h"
 #include "forms/U_Preview.h"
+#include "platform/report/Devices.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/WindowLook.h"
@@ -149,4 +151,14 @@ void TF_Print_Form5::Preview(QObject*, report::Report* report)
 {
     const auto window = std::make_unique<TF_Preview>(this);
     window->Execute(report);
+}
+
+void TF_Print_Form5::imprimeNaImpressora(report::Report& report)
+{
+    report.deviceType = report::DeviceType::Printer;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.name);
+    if (!report::choosePrinter(printer, report.page, report.showPrintDialog, this)) return;
+    ui::Progress andamento(this, ui::Progress::layingOutText(1));
+    report::printDocument(report.generate(), printer);
 }

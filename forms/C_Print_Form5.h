@@ -71,6 +71,9 @@ public:
     bool botaoClicado() const { return BotaoClicado; }
 
 protected:
+    // Sends the report to the printer: the print dialog first, with the normal cursor,
+    // then the layout with the wait cursor, the progress window and "Cancelar".
+    void imprimeNaImpressora(report::Report& report);
     using ClickHandler = std::function<void(QObject* sender)>;
 
     // Runs when the base is built: lets pending window events be processed, captures

@@ -15,17 +15,25 @@
 //                 layout, total_parallel 1), layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
 //   writer        the PDF writer: 0 Qt's, 1 cairo's (the default); both run, one after the other
+//
+// AnalyticYearPreview: the whole year 2024 in the preview, the way "Visualiza" shows it:
+// once the statement's rows have arrived (not timed), the time until page 1 is painted
+// (first_page_ms: the bonus total started, page 1 laid out and painted), the pages laid
+// out by then, and the time until the last page is laid out (all_pages_ms).
 #include "bench/support/Medicao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
 #include "reports/commission/ConsultasComissao.h"
 #include "reports/commission/RelatorioComissao.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -86,6 +94,52 @@ void AnalyticMonthToPdf(benchmark::State& state)
     PQfinish(conn);
 }
 BENCHMARK(AnalyticMonthToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void AnalyticYearPreview(benchmark::State& state)
+{
+    PGconn* conn = benchsupport::conectaComEmpresa();
+    db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
+    database.setParams({QStringLiteral("SERVER NAME=") + QString::fromUtf8(benchsupport::nomeDoBanco())});
+    database.setHandle(conn);
+    comissao::FiltrosComissao f;
+    f.dataInicio = QDate(2024, 1, 1);
+    f.dataFim = QDate(2024, 12, 31);
+    comissao::RelatorioComissao relatorio(QStringLiteral("Data_Base"));
+    double primeira = 0;
+    double todas = 0;
+    int prontas = 0;
+    int paginas = 0;
+    for (auto _ : state) {
+        if (!relatorio.abreConsulta(Analitico, f)) state.SkipWithError("no rows");
+        report::ReportViewer viewer;
+        viewer.resize(1000, 700);
+        viewer.show();
+        if (!QTest::qWaitForWindowExposed(&viewer)) state.SkipWithError("viewer not exposed");
+        QElapsedTimer relogio;
+        relogio.start();
+        relatorio.preparaAnalitico(f, false);
+        relatorio.ppRelatorio->deviceType = report::DeviceType::Screen;
+        viewer.setReport(relatorio.ppRelatorio.get());
+        viewer.printToDevices();
+        viewer.viewport()->repaint();
+        primeira += static_cast<double>(relogio.nsecsElapsed()) / 1e6;
+        if (viewer.paintCount(1) == 0) state.SkipWithError("first page not painted");
+        prontas = viewer.pagesDoneAtFirstPaint();
+        viewer.completeLayout();
+        todas += static_cast<double>(relogio.nsecsElapsed()) / 1e6;
+        paginas = viewer.pageCount();
+        state.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
+        relatorio.fecha();
+    }
+    state.counters["first_page_ms"] = primeira / static_cast<double>(state.iterations());
+    state.counters["all_pages_ms"] = todas / static_cast<double>(state.iterations());
+    state.counters["pages_laid_out_at_first_paint"] = prontas;
+    state.counters["pages"] = paginas;
+    state.counters["peak_MB"] = benchsupport::picoMegabytes();
+    database.setHandle(nullptr);
+    PQfinish(conn);
+}
+BENCHMARK(AnalyticYearPreview)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace
 

@@ -12,9 +12,13 @@
 //                      shown (the rows are in memory): the time is the wait for page 1;
 //                      the pages after it are laid out later, between events
 //   DocumentMemory     memory of the laid-out pages against their number
+//   PeakMemory         the peak memory of a whole process that lays out the long report
+//                      of 200 and of 2 000 pages and writes it to PDF (each in a process
+//                      of its own, this program run again): the ratio should stay <= 2
 // Run: build/bench/report/bench_report (QT_QPA_PLATFORM=offscreen is set when absent)
 #include "bench/support/Medicao.h"
 #include "platform/report/Devices.h"
+#include "platform/format/DisplayFormat.h"
 #include "platform/report/Document.h"
 #include "platform/report/ReportViewer.h"
 #include "tests/platform/report/SampleReport.h"
@@ -26,6 +30,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -133,19 +138,71 @@ void BillingLayout(benchmark::State& state)
 }
 BENCHMARK(BillingLayout)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The long report's rows, made as they are read: the figures below are the engine's
+// own, not those of rows held in memory (a statement's result has its own size).
+class LongRows : public Pipeline {
+public:
+    explicit LongRows(int count) : count_(count) {}
+
+    void first() override
+    {
+        row_ = 0;
+        eof_ = count_ == 0;
+        scrolled();
+    }
+    void next() override
+    {
+        if (row_ + 1 < count_) {
+            ++row_;
+            scrolled();
+        } else {
+            eof_ = true;
+        }
+    }
+    void prior() override
+    {
+        if (row_ > 0) {
+            --row_;
+            eof_ = false;
+            scrolled();
+        }
+    }
+    bool eof() const override { return eof_; }
+    bool isEmpty() const override { return count_ == 0; }
+    int fieldIndex(const QString& name) const override
+    {
+        static const QStringList fields{"N", "NOME", "VALOR", "DATA"};
+        return static_cast<int>(fields.indexOf(name.toUpper()));
+    }
+    using Pipeline::number;
+    using Pipeline::text;
+    using Pipeline::value;
+    QVariant value(int field) const override
+    {
+        switch (field) {
+        case 0: return row_;
+        case 1: return QStringLiteral("CLIENTE %1 TRANSPORTES").arg(row_ % 977);
+        case 2: return row_ * 1.25;
+        case 3: return QDate(2026, 1, 1).addDays(row_ % 365);
+        }
+        return {};
+    }
+    QString text(int field) const override { return display::displayValue({}, value(field)); }
+    double number(int field) const override { return value(field).toDouble(); }
+
+private:
+    int count_;
+    int row_ = 0;
+    bool eof_ = true;
+};
+
 // A report of `pages` A4 pages: 51 lines of six fields each per page.
 struct LongReport {
-    MemoryPipeline data{{"N", "NOME", "VALOR", "DATA"}, {}};
+    LongRows data;
     Report report;
 
-    explicit LongReport(int pages)
+    explicit LongReport(int pages) : data(pages * 51)
     {
-        std::vector<QVariantList> rows;
-        rows.reserve(static_cast<size_t>(pages) * 51);
-        for (int i = 0; i < pages * 51; ++i)
-            rows.push_back({i, QStringLiteral("CLIENTE %1 TRANSPORTES").arg(i % 977), i * 1.25,
-                            QDate(2026, 1, 1).addDays(i % 365)});
-        data.setRows(std::move(rows));
         report.pipeline = &data;
         report.pageHeader.define(12, {{Label("Relatório longo"), {}, Arial(11, Bold), Align::Left, 0, 0, 100},
                                       {System(SystemValue::PageSetDesc), {}, Arial(8), Align::Right, 150, 0, 47}});
@@ -205,12 +262,64 @@ void DocumentMemory(benchmark::State& state)
 }
 BENCHMARK(DocumentMemory)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The peak resident memory of this program since it began (VmHWM): unlike the
+// process's maximum, it does not carry the parent's figure over into the child.
+double highWaterMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The child's work: the long report of `pages` pages laid out and written to PDF; prints
+// the process's peak memory in megabytes.
+int peakChild(int pages)
+{
+    LongReport longReport(pages);
+    const Document doc = longReport.report.generate();
+    writePdf(doc, pdfPath());
+    QFile::remove(pdfPath());
+    std::printf("%d %.1f\n", doc.pageCount(), highWaterMegabytes());
+    return 0;
+}
+
+double childPeak(int pages, benchmark::State& state)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-pages=%1").arg(pages)});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        state.SkipWithError("the measuring process failed");
+        return 0;
+    }
+    const QStringList out = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
+    return out.size() == 2 ? out[1].toDouble() : 0;
+}
+
+void PeakMemory(benchmark::State& state)
+{
+    double small = 0;
+    double large = 0;
+    for (auto _ : state) {
+        small = childPeak(200, state);
+        large = childPeak(2000, state);
+    }
+    state.counters["peak_MB_200_pages"] = small;
+    state.counters["peak_MB_2000_pages"] = large;
+    state.counters["ratio"] = small > 0 ? large / small : 0;
+}
+BENCHMARK(PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QString peakOption = QStringLiteral("--peak-pages=");
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]).startsWith(peakOption))
+        return peakChild(QString::fromLocal8Bit(argv[1]).mid(peakOption.size()).toInt());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <iterator>
 #include <vector>
 
 namespace report {
@@ -35,8 +36,97 @@ struct Primitive {
     QString text;
 };
 
+// The primitives of one page, packed: a record of 28 bytes each, colours by index in a
+// palette of the page's own and every text in one buffer (one byte per character when
+// the text is Latin-1). A finished page is frozen: the packed form is compressed, so that
+// a report of thousands of pages stays small, and unpacked again when read (the last
+// pages read stay unpacked, per thread). Page numbers and counts (late texts) stay
+// outside, to be filled in without unpacking. Read it as a list of Primitive values:
+// each one read is unpacked into a copy.
+class PrimitiveList {
+public:
+    void push_back(const Primitive& p);
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Primitive operator[](size_t i) const { return unpack(i); }
+    Primitive front() const { return unpack(0); }
+    Primitive back() const { return unpack(count_ - 1); }
+
+    // The late texts (page numbers and counts), in the order of their primitives.
+    struct LateText {
+        quint32 index;
+        Primitive::Late late;
+        QString text;
+    };
+    const std::vector<LateText>& lateTexts() const { return lates_; }
+    void setLateText(size_t k, const QString& text) { lates_.at(k).text = text; }
+
+    void reserve(size_t primitives, qsizetype textBytes);
+    // Compresses the packed form; push_back is refused from then on.
+    void freeze();
+    bool frozen() const { return !frozen_.isEmpty(); }
+    size_t memoryBytes() const;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Primitive;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Primitive;
+        const_iterator(const PrimitiveList* list, size_t i) : list_(list), i_(i) {}
+        struct Arrow {
+            Primitive p;
+            const Primitive* operator->() const { return &p; }
+        };
+        Primitive operator*() const { return list_->unpack(i_); }
+        Arrow operator->() const { return {list_->unpack(i_)}; }
+        const_iterator& operator++()
+        {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+    private:
+        const PrimitiveList* list_;
+        size_t i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, count_}; }
+
+    struct Record {
+        Unit x, y, w, h;
+        quint32 text;        // offset of the text in the texts
+        quint32 length : 23; // characters
+        quint32 wide : 1;    // stored as UTF-16, otherwise Latin-1
+        quint32 kind : 2;
+        quint32 align : 2;
+        quint32 late : 2;
+        quint16 style;
+        quint16 color; // index in the palette
+    };
+    struct Body {
+        std::vector<Record> records;
+        QByteArray texts;
+        std::vector<QRgb> palette;
+    };
+
+private:
+    Primitive unpack(size_t i) const;
+    const Body& body() const;
+    quint16 colorIndex(QRgb color);
+
+    Body body_;           // while open
+    QByteArray frozen_;   // once frozen: body_ compressed
+    quint64 serial_ = 0;  // names the frozen form for the unpacked pages kept
+    size_t count_ = 0;
+    std::vector<LateText> lates_;
+};
+
 struct Page {
-    std::vector<Primitive> primitives;
+    PrimitiveList primitives;
 };
 
 // Pages laid out by the engine: read-only lists of primitives, painted on any device

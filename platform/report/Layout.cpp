@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace report {
@@ -58,6 +59,7 @@ public:
         startPage();
         runReport(root_, mm(ps.marginLeft), true);
         finishPage();
+        packPage();
         resolveLateTexts();
     }
 
@@ -67,12 +69,13 @@ public:
     // Late texts of one page with the page count given as text.
     void resolveLate(int page, const QString& count)
     {
-        for (Primitive& p : doc_.pages[static_cast<size_t>(page)].primitives) {
-            switch (p.late) {
+        PrimitiveList& list = doc_.pages[static_cast<size_t>(page)].primitives;
+        for (size_t k = 0; k < list.lateTexts().size(); ++k) {
+            switch (list.lateTexts()[k].late) {
             case Primitive::NotLate: break;
-            case Primitive::LatePageNumber: p.text = QString::number(page + 1); break;
-            case Primitive::LatePageCount: p.text = count; break;
-            case Primitive::LatePageSet: p.text = root_.pageSetFormat.arg(page + 1).arg(count); break;
+            case Primitive::LatePageNumber: list.setLateText(k, QString::number(page + 1)); break;
+            case Primitive::LatePageCount: list.setLateText(k, count); break;
+            case Primitive::LatePageSet: list.setLateText(k, root_.pageSetFormat.arg(page + 1).arg(count)); break;
             }
         }
     }
@@ -80,13 +83,33 @@ public:
 private:
     // --- pages ---------------------------------------------------------------------
 
-    Page& page() { return doc_.pages.back(); }
+    // The page being laid out, as a plain list the engine may cut and move; packed into
+    // the document once finished (a finished page never changes but for its late texts).
+    struct OpenPage {
+        std::vector<Primitive> primitives;
+    };
+    OpenPage& page() { return open_; }
+
+    void packPage()
+    {
+        PrimitiveList& list = doc_.pages.back().primitives;
+        qsizetype chars = 0;
+        for (const Primitive& p : open_.primitives) chars += p.text.size();
+        list.reserve(open_.primitives.size(), chars);
+        for (const Primitive& p : open_.primitives) list.push_back(p);
+        list.freeze();
+        open_.primitives.clear();
+    }
+
     int pageIndex() const { return doc_.pageCount() - 1; }
     bool pageHasBody() const { return y_ > bodyTop_; }
 
     void startPage()
     {
-        if (pageFinished && doc_.pageCount() > 0) pageFinished();
+        if (doc_.pageCount() > 0) {
+            packPage();
+            if (pageFinished) pageFinished();
+        }
         if (const PageHook& hook = pageHook()) hook(doc_.pageCount() + 1);
         doc_.pages.emplace_back();
         const PageSetup& ps = root_.page;
@@ -384,31 +407,42 @@ private:
 
     // --- values --------------------------------------------------------------------
 
-    Pipeline* sourceOf(Report& r, Item& item)
+    // What this run keeps of an item; the report's items are its definition and hold no
+    // state of a run, so that two runs of one report never meet.
+    struct ItemRun {
+        Pipeline* source = nullptr;
+        int field = -2; // -2: not looked up yet
+        double sum = 0;
+        int resetLevel = -1; // sums: index of the restarting group, -1 for the report
+    };
+
+    ItemRun& runOf(const Item& item) { return itemRuns_[&item]; }
+
+    Pipeline* sourceOf(Report& r, const Item& item, ItemRun& run)
     {
-        if (item.source) return item.source;
+        if (run.source) return run.source;
         if (item.pipeline.isEmpty()) {
-            item.source = r.pipeline;
+            run.source = r.pipeline;
         } else {
-            item.source = r.findPipeline(item.pipeline);
-            if (!item.source) item.source = root_.findPipeline(item.pipeline);
+            run.source = r.findPipeline(item.pipeline);
+            if (!run.source) run.source = root_.findPipeline(item.pipeline);
         }
-        if (!item.source)
+        if (!run.source)
             throw ReportError(QStringLiteral("O item %1 do relatório não tem dados (%2).")
                                   .arg(item.name.isEmpty() ? item.text : item.name,
                                        item.pipeline.isEmpty() ? QStringLiteral("sem pipeline") : item.pipeline));
-        return item.source;
+        return run.source;
     }
 
-    int fieldOf(Report& r, Item& item)
+    int fieldOf(Report& r, const Item& item, ItemRun& run)
     {
-        Pipeline* p = sourceOf(r, item);
-        if (item.fieldIndex < 0) {
-            item.fieldIndex = p->fieldIndex(item.text);
-            if (item.fieldIndex < 0)
+        Pipeline* p = sourceOf(r, item, run);
+        if (run.field < 0) {
+            run.field = p->fieldIndex(item.text);
+            if (run.field < 0)
                 throw ReportError(QStringLiteral("Campo %1 não encontrado nos dados do relatório.").arg(item.text));
         }
-        return item.fieldIndex;
+        return run.field;
     }
 
     QString textOf(Report& r, Item& item, Primitive::Late& late)
@@ -417,13 +451,16 @@ private:
         case ItemKind::Label:
             return item.text;
         case ItemKind::Field: {
-            const int f = fieldOf(r, item);
-            Pipeline* p = item.source;
+            ItemRun& run = runOf(item);
+            const int f = fieldOf(r, item, run);
+            Pipeline* p = run.source;
             if (p->isEmpty()) return {};
             return item.format.isEmpty() ? p->text(f) : display::displayValue(item.format, p->value(f));
         }
-        case ItemKind::Sum:
-            return item.format.isEmpty() ? display::plainNumber(item.sum) : display::displayNumber(item.format, item.sum);
+        case ItemKind::Sum: {
+            const double sum = runOf(item).sum;
+            return item.format.isEmpty() ? display::plainNumber(sum) : display::displayNumber(item.format, sum);
+        }
         case ItemKind::System:
             switch (item.system) {
             case SystemValue::PageNumber: late = Primitive::LatePageNumber; return {};
@@ -449,24 +486,27 @@ private:
 
     // --- data ----------------------------------------------------------------------
 
-    void prepareItems(Report& r, std::vector<Item*>& sums)
+    struct SumRun {
+        const Item* item;
+        ItemRun* run;
+    };
+
+    void prepareItems(Report& r, std::vector<SumRun>& sums)
     {
         for (Band* b : r.bands()) {
             for (const auto& owned : b->items) {
-                Item& item = *owned;
-                item.source = nullptr;
-                item.fieldIndex = -2;
+                const Item& item = *owned;
+                ItemRun& run = runOf(item);
+                run = ItemRun{};
                 if (item.kind != ItemKind::Sum) continue;
-                item.sum = 0;
-                item.resetLevel = -1;
                 if (!item.resetGroup.isEmpty()) {
                     for (size_t g = 0; g < r.groups.size(); ++g)
                         if (r.groups[g]->name.compare(item.resetGroup, Qt::CaseInsensitive) == 0)
-                            item.resetLevel = static_cast<int>(g);
-                    if (item.resetLevel < 0)
+                            run.resetLevel = static_cast<int>(g);
+                    if (run.resetLevel < 0)
                         throw ReportError(QStringLiteral("O grupo %1 de uma soma não existe no relatório.").arg(item.resetGroup));
                 }
-                sums.push_back(&item);
+                sums.push_back({&item, &run});
             }
         }
     }
@@ -474,7 +514,7 @@ private:
     void runReport(Report& r, Unit x, bool isRoot)
     {
         if (!isRoot && r.beforePrint) r.beforePrint();
-        std::vector<Item*> sums;
+        std::vector<SumRun> sums;
         prepareItems(r, sums);
         Pipeline* p = r.pipeline;
         if (p) p->first();
@@ -517,8 +557,8 @@ private:
             for (size_t g = startLevel; g < n; ++g) {
                 Group& grp = *r.groups[g];
                 if (grp.newPage && pageHasBody()) newPage();
-                for (Item* s : sums)
-                    if (s->resetLevel == static_cast<int>(g)) s->sum = 0;
+                for (const SumRun& s : sums)
+                    if (s.run->resetLevel == static_cast<int>(g)) s.run->sum = 0;
                 if (grp.keepTogether) {
                     groupMarks[g] = Mark{pageIndex(), page().primitives.size(), y_};
                     marks_.push_back(&groupMarks[g]);
@@ -526,7 +566,10 @@ private:
                 }
                 printBand(r, grp.header, x);
             }
-            for (Item* s : sums) s->sum += sourceOf(r, *s)->number(fieldOf(r, *s));
+            for (const SumRun& s : sums) {
+                const int field = fieldOf(r, *s.item, *s.run);
+                s.run->sum += s.run->source->number(field);
+            }
             printBand(r, r.detail, x);
             const Mark lastDetail{placedPage_, placedIndex_, placedY_};
             if (keepTitle) {
@@ -573,6 +616,7 @@ private:
     Report& root_;
     TextMetrics& metrics_;
     Document doc_;
+    OpenPage open_;
     QDateTime printTime_;
     Unit y_ = 0;
     Unit bodyTop_ = 0;
@@ -581,6 +625,7 @@ private:
     Unit placedY_ = 0;
     size_t placedIndex_ = 0; // the first primitive of the band placed last
     std::vector<Mark*> marks_; // open keep-together groups, outermost first
+    std::unordered_map<const Item*, ItemRun> itemRuns_; // node-based: references stay valid
     std::deque<FontRef> fonts_;
     const FontRef* lastFont_ = nullptr;
     std::map<std::pair<qint64, std::pair<int, int>>, QImage> images_;

@@ -112,7 +112,8 @@ struct ItemDef {
     double width = 0;
 };
 
-// An item of a band as the report runs: events change its text, visibility and image.
+// An item of a band as the report defines it; events change its text, visibility and
+// image. What a run keeps (sums, fields looked up) is the layout's own.
 class Item {
 public:
     explicit Item(const ItemDef& def);
@@ -138,12 +139,6 @@ public:
 
     void setText(const QString& t) { text = t; }
     void setVisible(bool v) { visible = v; }
-
-    // Run state, kept by the engine.
-    double sum = 0;
-    int fieldIndex = -2;  // -2: not looked up yet
-    Pipeline* source = nullptr;
-    int resetLevel = -1;  // sums: index of the restarting group, -1 for the report
 };
 
 enum class BandKind : quint8 { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };

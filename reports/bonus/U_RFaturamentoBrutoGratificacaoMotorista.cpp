@@ -11,6 +11,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/bonus/PesquisasBonus.h"
 #include "reports/bonus/RelatorioBonus.h"
@@ -25,6 +26,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
+
+#include <optional>
 
 TF_RFaturamentoBrutoGratificacaoMotorista* F_RFaturamentoBrutoGratificacaoMotorista = nullptr;
 
@@ -186,12 +189,18 @@ void TF_RFaturamentoBrutoGratificacaoMotorista::B_ImprimeClick(QObject* sender)
     const int modo = rdgTipoRelatorio->itemIndex();
     if (modo != Analitico && modo != Sintetico) return;
 
-    // The statement is closed at the end, after a print as well as after a preview.
+    // The statement is closed at the end, after a print as well as after a preview, and
+    // on any failure or cancel.
     const auto fecha = qScopeGuard([&] { Relatorios->consulta(modo).close(); });
+    // The statement runs while the window goes on painting, with the wait cursor, the
+    // progress window and "Cancelar".
+    std::optional<ui::Progress> consultando(std::in_place, this);
     if (!Relatorios->abreConsulta(modo, filtros())) {
+        consultando.reset();
         ui::information(bonus::kSemDados);
         ui::silentAbort();
     }
+    consultando.reset();
     Relatorios->preencheCabecalho(modo, bonus::cabecalhoProprio(textosFiltros()));
     report::Report& r = Relatorios->relatorio(modo);
     if (sender == B_Visualiza) {
@@ -199,7 +208,6 @@ void TF_RFaturamentoBrutoGratificacaoMotorista::B_ImprimeClick(QObject* sender)
         const auto preview = std::make_unique<TF_Preview>(this);
         preview->Execute(&r);
     } else {
-        r.deviceType = report::DeviceType::Printer;
-        r.print(this);
+        imprimeNaImpressora(r);
     }
 }

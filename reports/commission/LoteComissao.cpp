@@ -144,6 +144,10 @@ FimLote geraLote(const PedidoLote& pedido, int& paginas)
             gratificacao->ajustaGrupo(modo, e.motoristaPorPagina);
             documento.append(gratificacao->relatorio(modo).generate());
         }
+        // The rows are laid out: their memory goes before the PDF is written, unless the
+        // spreadsheet still reads them.
+        if (gratificacao) gratificacao->fecha();
+        if (pedido.arquivoXlsx.isEmpty()) relatorios.fecha();
         report::writePdf(documento, pedido.arquivoPdf, r.name);
         paginas = documento.pageCount();
     }

@@ -1,6 +1,7 @@
 #include "reports/commission/RelatorioComissao.h"
 
 #include "data/RotinasBanco.h"
+#include "platform/db/CancelSwitch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/format/DisplayFormat.h"
@@ -94,7 +95,7 @@ RelatorioComissao::RelatorioComissao(const QString& database)
     ppRelatorioSintetico->beforePrint = [this] { ppRelatorioSinteticoBeforePrint(); };
 }
 
-RelatorioComissao::~RelatorioComissao() = default;
+RelatorioComissao::~RelatorioComissao() { esperaTotal(); }
 
 db::Query& RelatorioComissao::consulta(int modo) const
 {
@@ -145,13 +146,25 @@ bool RelatorioComissao::iniciaTotalParalelo(const FiltrosComissao& filtros)
     // Only this thread touches the second connection and its query until the summary
     // asks for the total (connecting, the session set-up and the statement).
     db::Query* total = totalParalelo_.get();
-    totalPendente_ = std::async(std::launch::async, [total] { total->open(); });
+    db::CancelSwitch* parada = &paraTotal_;
+    parada->reset();
+    totalPendente_ = std::async(std::launch::async, [total, parada] {
+        parada->arm(total->database().connection());
+        total->open();
+    });
     return true;
 }
 
 void RelatorioComissao::esperaTotal()
 {
     if (!totalPendente_.valid()) return;
+    // Nobody reads this total any more: the statement is stopped on the server rather
+    // than waited for (a cancel request that came before the statement began is sent
+    // again until the worker ends).
+    while (totalPendente_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        paraTotal_.trip();
+        totalPendente_.wait_for(std::chrono::milliseconds(100));
+    }
     try {
         totalPendente_.get();
     } catch (...) {
@@ -178,8 +191,9 @@ report::Pipeline& RelatorioComissao::totalGratificacao()
 
 void RelatorioComissao::fecha()
 {
-    // The total on the second connection ends first (a cancelled report waits for it,
-    // no longer than its statement), then every statement of the report is closed.
+    // The total on the second connection ends first (a report that ended before its
+    // summary, cancelled or failed, stops it on the server), then every statement of the
+    // report is closed.
     esperaTotal();
     if (totalParalelo_) totalParalelo_->close();
     for (db::Query* q : {QryRelatorioFaturamento.get(), qryRelatorioSintetico.get(), Q_Gratificacao.get(),

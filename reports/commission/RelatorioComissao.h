@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/CancelSwitch.h"
 #include "reports/commission/ConsultasComissao.h"
 #include "reports/commission/GratificacaoViagens.h"
 #include "reports/common/ModoRelatorio.h"
@@ -101,7 +102,8 @@ private:
     GratificacaoViagens gratificacoes_;
 
     bool iniciaTotalParalelo(const FiltrosComissao& filtros);
-    // Waits for a total still running on the second connection, whatever its outcome.
+    // Ends a total still running on the second connection that nobody will read: a
+    // cancel request stops its statement on the server, then the worker is waited for.
     void esperaTotal();
     // The total's rows once they are there.
     report::Pipeline& totalGratificacao();
@@ -112,6 +114,7 @@ private:
     std::unique_ptr<report::QueryPipeline> pplTotalParalelo_;
     report::QueryPipeline* totalLido_ = nullptr;
     bool semConexaoTotal_ = false;
+    db::CancelSwitch paraTotal_;
     // Declared last: destroyed first, it waits for the statement it runs.
     std::future<void> totalPendente_;
 };

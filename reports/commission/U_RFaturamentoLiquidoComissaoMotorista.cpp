@@ -14,7 +14,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Progress.h"
-#include "platform/report/Devices.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "platform/ui/RadioGroup.h"
@@ -30,7 +29,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -44,18 +42,6 @@ namespace {
 const auto valor = &forms::codeValue;
 
 QLabel* legenda(QWidget* parent) { return new QLabel(parent); }
-
-// On the printer: the print dialog (with the normal cursor), then the layout with its
-// progress and "Cancelar".
-void imprimeNaImpressora(report::Report& r, QWidget* janela)
-{
-    r.deviceType = report::DeviceType::Printer;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(r.name);
-    if (!report::choosePrinter(printer, r.page, r.showPrintDialog, janela)) return;
-    ui::Progress andamento(janela, ui::Progress::layingOutText(1));
-    report::printDocument(r.generate(), printer);
-}
 
 } // namespace
 
@@ -405,7 +391,7 @@ void TF_RFaturamentoLiquidoComissaoMotorista::imprime(Saida saida, QObject* send
         break;
     }
     case Saida::Impressora:
-        imprimeNaImpressora(r, this);
+        imprimeNaImpressora(r);
         fecha.dismiss();
         break;
     }
@@ -449,7 +435,7 @@ void TF_RFaturamentoLiquidoComissaoMotorista::ImprimeFaturamentoBrutoGratificaca
         const auto preview = std::make_unique<TF_Preview>(this);
         preview->Execute(&r);
     } else {
-        imprimeNaImpressora(r, this);
+        imprimeNaImpressora(r);
     }
 }
 

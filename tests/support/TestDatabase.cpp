@@ -139,4 +139,15 @@ std::string workDir()
     return reg.work;
 }
 
+bool statementRunning(PGconn* observer, int pid)
+{
+    exec(observer, "select pg_stat_clear_snapshot()");
+    const std::string sql =
+        "select count(*) from pg_stat_activity where state = 'active' and pid = " + std::to_string(pid);
+    PGresult* r = PQexec(observer, sql.c_str());
+    const bool running = PQresultStatus(r) == PGRES_TUPLES_OK && std::string(PQgetvalue(r, 0, 0)) != "0";
+    PQclear(r);
+    return running;
+}
+
 } // namespace testsupport

@@ -28,6 +28,10 @@ PGconn* connect(const TestDb& db);
 void exec(PGconn* conn, const std::string& sql);
 void execFile(PGconn* conn, const std::string& path);
 
+// Whether the server process `pid` runs a statement now, as `observer` sees it (also from
+// inside a transaction of its own, whose first view of the activity table would stay).
+bool statementRunning(PGconn* observer, int pid);
+
 // Absolute path of a file in the source tree.
 std::string sourcePath(const std::string& relative);
 

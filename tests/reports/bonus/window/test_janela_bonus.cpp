@@ -8,6 +8,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/bonus/PesquisasBonus.h"
 #include "reports/bonus/RelatorioBonus.h"
@@ -20,14 +21,22 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/Widgets.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -102,6 +111,58 @@ TEST_F(JanelaBonus, ItsOwnPrintCommandPrintsTheChosenModeAndClosesTheStatement)
     EXPECT_FALSE(w->Relatorios->qryRelatorioSintetico->isActive());
     EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(erros_.isEmpty()) << erros_.join(QLatin1Char('|')).toStdString();
+}
+
+// Its own print command shows the progress window as the commission window does:
+// "Cancelar" stops the statement on the server (another session holds a table it reads)
+// or the layout (pressed from the page header's event); either ends quietly, nothing
+// printed, the statement closed, and the next print works on the same connection.
+TEST_F(JanelaBonus, ItsPrintCommandCanBeCancelledInTheStatementAndInTheLayout)
+{
+    PGconn* outra = testsupport::connect(testsupport::database(
+        "comissao_schema",
+        {"tests/reports/commission/fixtures/comissao.sql", "tests/reports/bonus/fixtures/bonus.sql"}));
+    const auto fim = qScopeGuard([&] { PQfinish(outra); });
+    auto rodando = [&] { return testsupport::statementRunning(outra, PQbackendPID(session_->conn())); };
+    report::Band& cabecalho = w->Relatorios->relatorio(Analitico).pageHeader;
+    const auto evento = cabecalho.beforePrint;
+    bool cancelarNaPagina = false;
+    cabecalho.beforePrint = [&] {
+        if (evento) evento();
+        if (cancelarNaPagina && ui::Progress::current()) ui::Progress::current()->cancel();
+    };
+
+    // In the statement (the lock goes after four seconds whatever happens): the progress
+    // window says so, "Cancelar" ends the click quickly.
+    testsupport::exec(outra, "begin; lock table korva_fis.cte_veiculo in access exclusive mode");
+    std::atomic<bool> soltar{false};
+    std::thread solta([&] {
+        for (int i = 0; i < 40 && !soltar; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        testsupport::exec(outra, "rollback");
+    });
+    bool rodavaAoCancelar = false;
+    testsupport::ProgressCanceller vigia([&] { rodavaAoCancelar = rodando(); });
+    vigia.start();
+    EXPECT_TRUE(imprime().isEmpty());
+    EXPECT_LT(vigia.sincePress.elapsed(), 1000);
+    EXPECT_EQ(vigia.text, QStringLiteral("Consultando o banco de dados..."));
+    EXPECT_TRUE(rodavaAoCancelar);
+    EXPECT_FALSE(rodando());
+    soltar = true;
+    solta.join();
+
+    // In the layout.
+    cancelarNaPagina = true;
+    EXPECT_TRUE(imprime().isEmpty());
+    cancelarNaPagina = false;
+
+    EXPECT_EQ(testsupport::progressWindow(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(w->Relatorios->qryRelatorio->isActive());
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(erros_.isEmpty()) << erros_.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->botaoClicado()) << "the buttons work again";
+    EXPECT_EQ(imprime().size(), 4);
 }
 
 TEST_F(JanelaBonus, APeriodWithoutAssessmentsOrWithoutItsEndStopsWithItsMessage)

@@ -247,12 +247,7 @@ TEST_F(ImpressaoComissao, AFailingPreviewIsStillReleasedAndItsStatementClosed)
 }
 
 // The progress window, when one shows.
-QDialog* janelaDeProgresso()
-{
-    for (QWidget* janela : QApplication::topLevelWidgets())
-        if (janela->objectName() == QStringLiteral("F_Progresso") && janela->isVisible()) return qobject_cast<QDialog*>(janela);
-    return nullptr;
-}
+QDialog* janelaDeProgresso() { return testsupport::progressWindow(); }
 
 TEST_F(ImpressaoComissao, CancelStopsTheStatementOnTheServerAndTheNextReportWorks)
 {
@@ -260,45 +255,22 @@ TEST_F(ImpressaoComissao, CancelStopsTheStatementOnTheServerAndTheNextReportWork
     PGconn* outra = testsupport::connect(testsupport::database("comissao_schema", {kFixture}));
     const auto fim = qScopeGuard([&] { PQfinish(outra); });
     testsupport::exec(outra, "begin; lock table korva_fis.cte_motorista in access exclusive mode");
-    const std::string ativo = "select count(*) from pg_stat_activity where state = 'active' and pid = "
-                              + std::to_string(PQbackendPID(session_->conn()));
-    auto rodando = [&] {
-        // Inside a transaction the server keeps the first view of the activity table.
-        testsupport::exec(outra, "select pg_stat_clear_snapshot()");
-        PGresult* r = PQexec(outra, ativo.c_str());
-        const bool sim = std::string(PQgetvalue(r, 0, 0)) != "0";
-        PQclear(r);
-        return sim;
-    };
+    auto rodando = [&] { return testsupport::statementRunning(outra, PQbackendPID(session_->conn())); };
 
-    QString texto;
     bool rodavaAoCancelar = false;
-    QElapsedTimer desdeCancelar;
-    QTimer vigia;
-    vigia.setInterval(10);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        QDialog* progresso = janelaDeProgresso();
-        if (!progresso) return;
-        vigia.stop();
-        texto = progresso->findChild<QLabel*>(QStringLiteral("L_Progresso"))->text();
-        rodavaAoCancelar = rodando();
-        desdeCancelar.start();
-        progresso->findChild<QPushButton*>(QStringLiteral("B_Cancelar"))->click();
-    });
-    vigia.start();
+    testsupport::ProgressCanceller vigia([&] { rodavaAoCancelar = rodando(); });
     for (QToolButton* botao : {w->B_Visualiza, w->B_Imprime}) {
         SCOPED_TRACE(botao == w->B_Visualiza ? "preview" : "print");
-        texto.clear();
         vigia.start();
         report::setPrinterOutputFile(workFile("cancelado.pdf"));
         QFile::remove(workFile("cancelado.pdf"));
         QElapsedTimer clique;
         clique.start();
         botao->click(); // returns once the command has ended
-        const qint64 ateAcabar = desdeCancelar.elapsed();
+        const qint64 ateAcabar = vigia.sincePress.elapsed();
         // The window showed after half a second, saying what was going on.
         EXPECT_GE(clique.elapsed(), 500);
-        EXPECT_EQ(texto, QStringLiteral("Consultando o banco de dados..."));
+        EXPECT_EQ(vigia.text, QStringLiteral("Consultando o banco de dados..."));
         EXPECT_TRUE(rodavaAoCancelar);
         // The statement is gone from the server within a second; nothing else happened.
         EXPECT_LT(ateAcabar, 1000);

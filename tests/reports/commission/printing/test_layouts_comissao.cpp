@@ -15,16 +15,21 @@
 #include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -438,6 +443,52 @@ TEST_F(LayoutsFixture, TheBonusTotalRunsOnASecondConnectionOnlyWhenItSeesWhatThe
         EXPECT_FALSE(rel.totalEmParalelo());
     }
     sessao_.configuracoes({});
+}
+
+// A report that ends before its summary (cancelled, failed) stops the bonus total still
+// running on the second connection with a cancel request instead of waiting for it; that
+// connection serves the next report.
+TEST_F(LayoutsFixture, AReportEndedBeforeItsSummaryStopsTheBonusTotalOnTheServer)
+{
+    sessao_.configuracoes({QStringLiteral("SERVER NAME=") + QString::fromStdString(banco_.conninfo)});
+    const auto semConfiguracoes = qScopeGuard([&] { sessao_.configuracoes({}); });
+    PGconn* outra = testsupport::connect(banco_);
+    const auto fim = qScopeGuard([&] { PQfinish(outra); });
+    auto esperando = [&] {
+        testsupport::exec(outra, "select pg_stat_clear_snapshot()");
+        PGresult* r = PQexec(outra, "select count(*) from pg_stat_activity where datname = current_database() "
+                                    "and state = 'active' and wait_event_type = 'Lock'");
+        const bool sim = std::string(PQgetvalue(r, 0, 0)) != "0";
+        PQclear(r);
+        return sim;
+    };
+    RelatorioComissao rel(QStringLiteral("Data_Base"));
+    ASSERT_TRUE(rel.abreConsulta(Analitico, marco_));
+    // Another session holds a table the total reads, for four seconds: the total waits
+    // on the server.
+    PGconn* cadeado = testsupport::connect(banco_);
+    testsupport::exec(cadeado, "begin; lock table korva_fis.cte_motorista in access exclusive mode");
+    std::thread solta([cadeado] {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        testsupport::exec(cadeado, "rollback");
+        PQfinish(cadeado);
+    });
+    auto espera = qScopeGuard([&] { solta.join(); });
+    rel.preparaAnalitico(marco_, false);
+    ASSERT_TRUE(rel.totalEmParalelo());
+    ASSERT_TRUE(QTest::qWaitFor(esperando, 3000)) << "the total never reached the lock";
+    QElapsedTimer relogio;
+    relogio.start();
+    rel.fecha();
+    EXPECT_LT(relogio.elapsed(), 1000);
+    EXPECT_FALSE(esperando());
+    solta.join();
+    espera.dismiss();
+
+    const QStringList paginas = paginasPdf(prepara(rel, Analitico, marco_), QStringLiteral("depois.pdf"));
+    EXPECT_TRUE(rel.totalEmParalelo());
+    EXPECT_EQ(linhaCom(paginas.value(paginas.size() - 1), QStringLiteral("TOTAL Gratificação:"), true).section(' ', 0, 2),
+              QStringLiteral("TOTAL Gratificação: 780,55"));
 }
 
 TEST_F(LayoutsFixture, HeadersDescribeEveryFilter)
