@@ -44,22 +44,30 @@ namespace {
 
 using plugin::Biblioteca;
 
+// The window's rectangle on the screen with its frame. Qt keeps the frame's margins it read
+// once; read before the window manager framed the window they can stay wrong (a 1x1 frame at
+// the window's corner was seen under load): then the window without its frame.
+QRect shownFrame(QWidget* w)
+{
+    const QRect frame = w->frameGeometry();
+    return frame.contains(w->geometry()) ? frame : w->geometry();
+}
+
 // The window with its frame as the screen shows it, kept as name.png.
 QImage shoot(QWidget* w, const QString& name)
 {
     // The window manager frames the window and the window paints: wait for both (a busy
     // machine, or a sanitizer build, takes its time), then grab. The frame is read afresh on
-    // every try: read once, too early, it was the bare window's or none at all. A window the
-    // manager leaves without a frame (no frame after 5 s) is grabbed as it is.
+    // every try. A window seen without a frame after 5 s is grabbed as it is.
     QElapsedTimer waited;
     waited.start();
     QRect frame;
     QImage img;
     QImage before;
     const bool ready = QTest::qWaitFor([&] {
-        frame = w->frameGeometry();
+        frame = shownFrame(w);
         const bool framed = frame != w->geometry() || waited.elapsed() > 5000;
-        if (!w->isVisible() || !framed || !frame.contains(w->geometry())) {
+        if (!w->isVisible() || !framed) {
             before = QImage();
             return false;
         }
@@ -89,7 +97,7 @@ QImage shoot(QWidget* w, const QString& name)
 // A child's rectangle in the coordinates of its window's screenshot.
 QRect inShot(QWidget* window, QWidget* child)
 {
-    const QPoint offset = window->geometry().topLeft() - window->frameGeometry().topLeft();
+    const QPoint offset = window->geometry().topLeft() - shownFrame(window).topLeft();
     return QRect(child->mapTo(window, QPoint(0, 0)) + offset, child->size());
 }
 
