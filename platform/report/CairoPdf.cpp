@@ -28,8 +28,9 @@ namespace {
 
 // PDF points per layout unit (micrometre).
 constexpr double kPointsPerUnit = 72.0 / 25400.0;
-// PagePainter draws on PDF at this resolution: pens are never thinner than one of its pixels.
-constexpr double kPdfDpi = 1200.0;
+// PagePainter draws on Qt's PDF writer at this resolution: pens are never thinner than one
+// of its pixels.
+constexpr double kPdfDpi = kQtPdfDpi;
 
 // A font file loaded for drawing (cairo, through FreeType) and for shaping (HarfBuzz).
 // Loaded once and kept for the life of the process: cairo keeps its own references to
@@ -88,13 +89,13 @@ const LoadedFont* loadFont(const FontFile& file)
 }
 
 // The file fontconfig gives for a family and style, as Qt asks it.
-std::optional<FontFile> matchFile(const FontSpec& spec)
+std::optional<FontFile> matchFile(const FontSpec& wanted)
 {
     FcPattern* pattern = FcPatternCreate();
-    const QByteArray family = spec.family.toUtf8();
+    const QByteArray family = wanted.family.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, wanted.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, wanted.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -125,21 +126,21 @@ QByteArray tableOf(hb_font_t* font, const char tag[4])
 
 } // namespace
 
-std::optional<FontFile> fontFileFor(const FontSpec& spec)
+std::optional<FontFile> fontFileFor(const FontSpec& wanted)
 {
     static QHash<QString, std::optional<FontFile>> known;
-    const QString key = spec.family + QLatin1Char('/') + QLatin1Char(spec.bold ? 'b' : '-') + QLatin1Char(spec.italic ? 'i' : '-');
+    const QString key = wanted.family + QLatin1Char('/') + QLatin1Char(wanted.bold ? 'b' : '-') + QLatin1Char(wanted.italic ? 'i' : '-');
     if (const auto it = known.constFind(key); it != known.constEnd()) return it.value();
-    std::optional<FontFile> file = matchFile(spec);
+    std::optional<FontFile> file = matchFile(wanted);
     if (file) {
         // The same file as Qt's: its tables are Qt's (the header holds the font's dates
         // and checksum), and Qt does not make the style up (slanting or emboldening).
-        const QRawFont qt = QRawFont::fromFont(toQFont(spec));
+        const QRawFont qt = QRawFont::fromFont(toQFont(wanted));
         const LoadedFont* loaded = loadFont(*file);
         const bool same = qt.isValid() && loaded && qt.fontTable("head") == tableOf(loaded->shaper, "head")
                           && qt.fontTable("name") == tableOf(loaded->shaper, "name")
-                          && (qt.weight() >= QFont::DemiBold) == spec.bold
-                          && (qt.style() != QFont::StyleNormal) == spec.italic;
+                          && (qt.weight() >= QFont::DemiBold) == wanted.bold
+                          && (qt.style() != QFont::StyleNormal) == wanted.italic;
         if (!same) file.reset();
     }
     known.insert(key, file);
@@ -264,13 +265,13 @@ PageFont& CairoPdfWriter::State::font(quint16 index)
 {
     PageFont& f = fonts[index];
     if (f.scaled) return f;
-    const FontSpec& spec = doc.fonts[index];
-    const std::optional<FontFile> file = fontFileFor(spec);
+    const FontSpec& wanted = doc.fonts[index];
+    const std::optional<FontFile> file = fontFileFor(wanted);
     f.loaded = file ? loadFont(*file) : nullptr;
-    if (!f.loaded) throw ReportError(QStringLiteral("A fonte %1 não pode ser usada no arquivo PDF.").arg(spec.family));
+    if (!f.loaded) throw ReportError(QStringLiteral("A fonte %1 não pode ser usada no arquivo PDF.").arg(wanted.family));
     // Drawn and measured as PagePainter draws on a PDF writer: Qt loads the font at a whole
     // number of pixels of the writer's resolution, and places glyphs in 64ths of a pixel.
-    const int pixels = qRound(spec.size * kPdfDpi / 72.0);
+    const int pixels = qRound(wanted.size * kPdfDpi / 72.0);
     f.size = pixels * 72.0 / kPdfDpi;
     f.shaper = hb_font_create_sub_font(f.loaded->shaper);
     hb_font_set_scale(f.shaper, pixels * 64, pixels * 64);
@@ -278,10 +279,10 @@ PageFont& CairoPdfWriter::State::font(quint16 index)
     const int dotsPerMeter = static_cast<int>(kPdfDpi / 0.0254 + 0.5);
     device.setDotsPerMeterX(dotsPerMeter);
     device.setDotsPerMeterY(dotsPerMeter);
-    const QFontMetricsF metrics(toQFont(spec), &device);
+    const QFontMetricsF metrics(toQFont(wanted), &device);
     const double pointsPerPixel = 72.0 / kPdfDpi;
     f.ascent = metrics.ascent() * pointsPerPixel;
-    f.underline = spec.underline;
+    f.underline = wanted.underline;
     f.underlinePos = metrics.underlinePos() * pointsPerPixel;
     f.underlineWidth = metrics.lineWidth() * pointsPerPixel;
     cairo_matrix_t fontMatrix, ctm;
@@ -293,7 +294,7 @@ PageFont& CairoPdfWriter::State::font(quint16 index)
     f.scaled = cairo_scaled_font_create(f.loaded->cairo, &fontMatrix, &ctm, options);
     cairo_font_options_destroy(options);
     if (cairo_scaled_font_status(f.scaled) != CAIRO_STATUS_SUCCESS)
-        throw ReportError(QStringLiteral("A fonte %1 não pode ser usada no arquivo PDF.").arg(spec.family));
+        throw ReportError(QStringLiteral("A fonte %1 não pode ser usada no arquivo PDF.").arg(wanted.family));
     return f;
 }
 

@@ -12,6 +12,10 @@ class QIODevice;
 
 namespace report {
 
+// The resolution Qt's PDF writer is set to. PagePainter's texts and pens on it depend on it
+// (whole pixels of a font, the thinnest pen), and the cairo writer draws as they come out.
+constexpr int kQtPdfDpi = 1200;
+
 // The font file a report font is drawn from: the one fontconfig picks for Qt.
 struct FontFile {
     QByteArray path;

@@ -91,7 +91,7 @@ void writePdf(PdfWriter engine, const Document& doc, const QString& fileName, co
             const QPageLayout layout = pageLayoutFor(toMm(doc.paperWidth), toMm(doc.paperHeight));
             if (engine == PdfWriter::Cairo && writeWithCairo(file, doc, layout, title, 0, doc.pageCount() - 1)) return;
             QPdfWriter writer(&file);
-            writer.setResolution(1200);
+            writer.setResolution(kQtPdfDpi);
             writer.setCreator(QStringLiteral("Comissão"));
             if (!title.isEmpty()) writer.setTitle(title);
             writer.setPageLayout(layout);
