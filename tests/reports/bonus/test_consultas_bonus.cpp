@@ -284,8 +284,8 @@ TEST_F(ConsultasBonus, SyntheticGivesALinePerPlateWithItsNeighbours)
                                   "DESC_CATEGORIA_META", "QTD_VIAGEM", "TOTAL_FRETE", "FATURAMENTO_BRUTO",
                                   "VLR_GRATIFICACAO", "ANTERIOR_APURACAO", "ID_APURACAO_GRATIFICACAO",
                                   "PROXIMO_APURACAO", "DATA_INICIAL", "DATA_FINAL"}));
-    // The neighbours follow the order (assessment, driver's name, category), whichever of
-    // Antonio's two plates in 3002 comes first.
+    // The neighbours follow the rows' order (assessment, driver's name, category, driver's
+    // code, plate): Antonio's two plates in 3002 in plate order.
     EXPECT_EQ(linhas(*q, {"ID_APURACAO_GRATIFICACAO", "CODIGO_MOTORISTA", "ID_CATEGORIA_META",
                           "ANTERIOR_CODIGO_MOTORISTA", "PROXIMO_CODIGO_MOTORISTA", "ANTERIOR_APURACAO",
                           "PROXIMO_APURACAO"}),
@@ -298,9 +298,8 @@ TEST_F(ConsultasBonus, SyntheticGivesALinePerPlateWithItsNeighbours)
                   "3002|311|71|311|314|3002|3004",
                   "3004|314|72|311|null|3002|null",
               }));
-    QStringList porPlaca = linhas(*q, {"ID_APURACAO_GRATIFICACAO", "CODIGO_MOTORISTA", "DESC_CATEGORIA_META",
-                                       "NUMERO_PLACA", "QTD_VIAGEM", "TOTAL_FRETE"});
-    porPlaca.sort();
+    const QStringList porPlaca = linhas(*q, {"ID_APURACAO_GRATIFICACAO", "CODIGO_MOTORISTA", "DESC_CATEGORIA_META",
+                                             "NUMERO_PLACA", "QTD_VIAGEM", "TOTAL_FRETE"});
     EXPECT_EQ(porPlaca, QStringList({
                             "3001|311|CARRETA|GAM-0001|3|5000.00",
                             "3001|312|CARRETA|GAM-0004|1|3000.00",
