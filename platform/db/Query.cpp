@@ -625,6 +625,8 @@ void Query::run(bool wantRows)
 
 int Query::recordCount() const { return active_ ? rows_->size() : 0; }
 
+std::size_t Query::rowBytes() const { return rows_->memoryUsed(); }
+
 void Query::scrolled()
 {
     notify(QueryObserver::Event::Scrolled);

@@ -134,6 +134,8 @@ public:
     bool isEmpty() const { return recordCount() == 0; }
     int recordCount() const;
     int recNo() const { return row_; } // 0-based current row
+    // Bytes the rows of the open statement take (0 when closed), for measurements.
+    std::size_t rowBytes() const;
 
     // --- fields ------------------------------------------------------------------
     int fieldCount() const { return static_cast<int>(fields_.size()); }

@@ -12,10 +12,13 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using db::Database;
 using db::DbError;
 using db::Dialect;
@@ -249,12 +252,15 @@ TEST_F(QueryTest, CancelledStatementStopsOnTheServerAndTheConnectionGoesOn)
         // Answers arrive through the waiter, rows and errors alike.
         CancellingWaiter patient(-1);
         const db::ScopedStatementWaiter installed(&patient);
+        // (a long answer is waited for in parts, as its rows arrive)
         q.setSql(QStringLiteral("select generate_series(1, 3) as n"));
         q.open();
         EXPECT_EQ(q.recordCount(), 3);
+        const int waitsForRows = patient.waits;
+        EXPECT_GE(waitsForRows, 1);
         q.setSql(QStringLiteral("select 1/0"));
         EXPECT_THROW(q.open(), DbError);
-        EXPECT_EQ(patient.waits, 2);
+        EXPECT_GT(patient.waits, waitsForRows);
     }
     CancellingWaiter impatient(200);
     const db::ScopedStatementWaiter installed(&impatient);
@@ -339,6 +345,47 @@ TEST_F(QueryTest, NullsEmptyTextsAndLargeTextsReadBackExactly)
     EXPECT_EQ(q.fieldCount(), 0);
 }
 
+// A value equal to the row before's is kept once: texts that are a prefix of the one
+// before, or longer, empty after null and null after empty still read back as sent.
+TEST_F(QueryTest, ValuesRepeatedFromTheRowBeforeReadBackAsSent)
+{
+    const std::vector<std::optional<QString>> sequence = {
+        u"abc"_s, u"abc"_s, u"ab"_s, u"abc"_s, u"abcd"_s, u""_s, u""_s, std::nullopt, u""_s, std::nullopt,
+        std::nullopt, u"x"_s, u"Razão Social Ltda"_s, u"Razão Social Ltda"_s, u"Razão Social"_s};
+    QStringList values;
+    for (const auto& v : sequence) values << (v ? u"'"_s + *v + u"'"_s : u"null"_s);
+    Query q(session_->database());
+    q.setSql(u"select n, v, v as w from unnest(array[%1]::text[]) with ordinality x(v, n) order by n"_s.arg(
+        values.join(u',')));
+    q.open();
+    ASSERT_EQ(q.recordCount(), static_cast<int>(sequence.size()));
+    for (int r = 0; r < q.recordCount(); ++r) {
+        SCOPED_TRACE(r);
+        q.moveTo(r);
+        for (int f : {1, 2}) {
+            EXPECT_EQ(q.field(f).isNull(), !sequence[r].has_value());
+            EXPECT_EQ(q.field(f).asString(), sequence[r].value_or(QString()));
+            EXPECT_EQ(q.field(f).rawBytes().size(), sequence[r].value_or(QString()).toUtf8().size());
+        }
+    }
+
+    // 50 000 rows, the same 200 characters in runs of 1 000 rows, over many blocks: read
+    // back whole, and held once per block rather than once per row (10 MB).
+    q.setSql(QStringLiteral("select g, repeat(chr(65 + (g / 1000) % 26), 200) as t from generate_series(1, 50000) g"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 50000);
+    int wrong = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString t = q.field(1).asString();
+        const int g = static_cast<int>(q.field(0).asInteger());
+        if (t != QString(200, QChar(char16_t(65 + (g / 1000) % 26)))) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(q.rowBytes(), std::size_t(4) << 20);
+    q.close();
+    EXPECT_EQ(q.rowBytes(), 0u);
+}
+
 // A statement that fails after the server has sent part of its rows: the query reports
 // the server's error and holds none of the rows it had read; the connection goes on.
 TEST_F(QueryTest, StatementFailingAfterSomeRowsHoldsNothingAndReportsTheError)
@@ -358,6 +405,7 @@ TEST_F(QueryTest, StatementFailingAfterSomeRowsHoldsNothingAndReportsTheError)
     EXPECT_FALSE(q.isActive());
     EXPECT_EQ(q.recordCount(), 0);
     EXPECT_EQ(q.fieldCount(), 0);
+    EXPECT_EQ(q.rowBytes(), 0u); // the rows read before the error are gone
     EXPECT_THROW(q.first(), DbError);
     EXPECT_EQ(PQtransactionStatus(session_->conn()), PQTRANS_IDLE);
     q.setSql(QStringLiteral("select 8 as n"));
@@ -410,6 +458,7 @@ TEST_F(QueryTest, CancelWhileTheRowsArriveStopsTheStatementAndHoldsNothing)
     EXPECT_GT(waiter.waits, 2); // rows had arrived, in several parts, before the cancel
     EXPECT_FALSE(q.isActive());
     EXPECT_EQ(q.recordCount(), 0);
+    EXPECT_EQ(q.rowBytes(), 0u);
     EXPECT_FALSE(runsOnServer("rows of 5512"));
     EXPECT_EQ(PQstatus(session_->conn()), CONNECTION_OK);
     q.setSql(QStringLiteral("select 9 as n"));
