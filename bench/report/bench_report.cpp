@@ -8,6 +8,9 @@
 //                      against Qt's: text read by pdftotext identical (text_identical 1)
 //                      and the largest share of pixels that differ by more than a quarter
 //                      of the grey scale on a page rendered at 60 dpi (render_diff_max)
+//   PdfParts/W/P/N     the first N pages (0: all) of that document written by writer W (0 Qt,
+//                      1 cairo) in one piece (P = 1) or in P parts at once joined into one
+//                      file: where writing in parts starts to pay (kPagesForParts), file size
 //   ViewerFirstPage    a 2 000-page report bound to the viewer and its first page
 //                      shown (the rows are in memory): the time is the wait for page 1;
 //                      the pages after it are laid out later, between events
@@ -20,6 +23,7 @@
 #include "platform/report/Devices.h"
 #include "platform/format/DisplayFormat.h"
 #include "platform/report/Document.h"
+#include "platform/report/ParallelPdf.h"
 #include "platform/report/ReportViewer.h"
 #include "tests/platform/report/SampleReport.h"
 
@@ -121,6 +125,27 @@ void PdfWriters(benchmark::State& state)
     QFile::remove(file);
 }
 BENCHMARK(PdfWriters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void PdfParts(benchmark::State& state)
+{
+    const PdfWriter writer = state.range(0) == 0 ? PdfWriter::Qt : PdfWriter::Cairo;
+    setPdfParts(static_cast<int>(state.range(1)));
+    sample::BillingReport sample(50, 20, 10);
+    Document doc = sample.report->generate();
+    if (state.range(2) > 0 && state.range(2) < doc.pageCount()) doc.pages.resize(static_cast<size_t>(state.range(2)));
+    const QString file = QDir::tempPath() + QStringLiteral("/bench_report_parts_%1.pdf").arg(getpid());
+    for (auto _ : state) writePdf(writer, doc, file);
+    state.counters["pages"] = doc.pageCount();
+    state.counters["pages_per_s"] = benchmark::Counter(doc.pageCount(), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file_KB"] = static_cast<double>(QFileInfo(file).size()) / 1024.0;
+    QFile::remove(file);
+    setPdfParts(std::nullopt);
+}
+BENCHMARK(PdfParts)
+    ->ArgsProduct({{0, 1}, {1, 2}, {8, 16, 32, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->UseRealTime();
 
 void BillingLayout(benchmark::State& state)
 {

@@ -128,6 +128,9 @@ QByteArray tableOf(hb_font_t* font, const char tag[4])
 
 std::optional<FontFile> fontFileFor(const FontSpec& wanted)
 {
+    // Asked by every part of a file written in parts at once.
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
     static QHash<QString, std::optional<FontFile>> known;
     const QString key = wanted.family + QLatin1Char('/') + QLatin1Char(wanted.bold ? 'b' : '-') + QLatin1Char(wanted.italic ? 'i' : '-');
     if (const auto it = known.constFind(key); it != known.constEnd()) return it.value();
@@ -349,8 +352,8 @@ cairo_surface_t* CairoPdfWriter::State::image(quint16 index)
         images.resize(doc.images.size(), nullptr);
         imageData.resize(doc.images.size());
     }
-    if (images[index]) return images[index];
     const QImage& source = doc.images.at(index);
+    if (images[index]) return images[index];
     const bool alpha = source.hasAlphaChannel();
     QImage& data = imageData[index];
     data = source.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
