@@ -134,8 +134,12 @@ void expectBothPdfWritersPrintAlike(const report::Document& doc, const QString& 
         EXPECT_LE(differingShare(cairo[i], qt[i], 64), 0.003) << name.toStdString() << ", page " << i + 1;
 }
 
-void expectPartsPrintAsOne(const report::Document& doc, const QString& name, const QString& title)
+void expectPartsPrintAsOne(const report::Document& document, const QString& name, const QString& title)
 {
+    // A page alone is written twice over, so that there are parts to join.
+    report::Document doc = document;
+    if (doc.pageCount() == 1) doc.append(document);
+    ASSERT_GE(doc.pageCount(), 2);
     const auto reset = qScopeGuard([] { report::setPdfParts(std::nullopt); });
     for (const report::PdfWriter writer : {report::PdfWriter::Qt, report::PdfWriter::Cairo}) {
         const QString writerName = writer == report::PdfWriter::Qt ? QStringLiteral("qt") : QStringLiteral("cairo");
