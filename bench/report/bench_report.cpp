@@ -11,6 +11,8 @@
 //   PdfParts/W/P/N     the first N pages (0: all) of that document written by writer W (0 Qt,
 //                      1 cairo) in one piece (P = 1) or in P parts at once joined into one
 //                      file: where writing in parts starts to pay (kPagesForParts), file size
+//   PdfJoin/W          the join alone: the two halves of that document, written by writer W,
+//                      joined into one file in memory
 //   ViewerFirstPage    a 2 000-page report bound to the viewer and its first page
 //                      shown (the rows are in memory): the time is the wait for page 1;
 //                      the pages after it are laid out later, between events
@@ -28,6 +30,7 @@
 #include "tests/platform/report/SampleReport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -146,6 +149,35 @@ BENCHMARK(PdfParts)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5)
     ->UseRealTime();
+
+void PdfJoin(benchmark::State& state)
+{
+    const PdfWriter writer = state.range(0) == 0 ? PdfWriter::Qt : PdfWriter::Cairo;
+    sample::BillingReport sample(50, 20, 10);
+    const Document doc = sample.report->generate();
+    std::vector<QByteArray> halves;
+    for (const PageRange& half : splitPages(doc, 0, doc.pageCount() - 1, 2)) {
+        Document part = doc;
+        part.pages.assign(doc.pages.begin() + half.first, doc.pages.begin() + half.last + 1);
+        const QString file = QDir::tempPath() + QStringLiteral("/bench_report_half_%1.pdf").arg(getpid());
+        writePdf(writer, part, file);
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        halves.push_back(f.readAll());
+        QFile::remove(file);
+    }
+    qint64 size = 0;
+    for (auto _ : state) {
+        QByteArray joined;
+        QBuffer out(&joined);
+        out.open(QIODevice::WriteOnly);
+        joinPdfs(halves, out);
+        size = joined.size();
+    }
+    state.counters["pages"] = doc.pageCount();
+    state.counters["file_KB"] = static_cast<double>(size) / 1024.0;
+}
+BENCHMARK(PdfJoin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BillingLayout(benchmark::State& state)
 {

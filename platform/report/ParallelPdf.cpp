@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <malloc.h>
 #include <memory>
 #include <thread>
 
@@ -125,6 +126,10 @@ void writePdfInParts(QIODevice& out, const std::vector<PageRange>& ranges, const
     std::vector<QByteArray> files(ranges.size());
     std::vector<std::exception_ptr> failures(ranges.size());
     std::atomic<bool> stop{false};
+    // The threads but this one allocate from heaps of their own, which cannot reuse what
+    // this thread's heap has free (the statement's rows, say, once laid out): that free
+    // memory goes back to the system first, so that the parts do not add to the peak.
+    malloc_trim(0);
     auto writeOne = [&](size_t i) {
         try {
             QBuffer buffer(&files[i]);
