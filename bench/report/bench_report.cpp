@@ -10,7 +10,10 @@
 //                      of the grey scale on a page rendered at 60 dpi (render_diff_max)
 //   PdfParts/W/P/N     the first N pages (0: all) of that document written by writer W (0 Qt,
 //                      1 cairo) in one piece (P = 1) or in P parts at once joined into one
-//                      file: where writing in parts starts to pay (kPagesForParts), file size
+//                      file: where writing in parts starts to pay (kPagesForParts), file size,
+//                      CPU of all threads (cpu_all_ms) and of the busiest (cpu_longest_ms,
+//                      roughly: the other parts get about the same; the wall time when
+//                      every part has a free core)
 //   PdfJoin/W          the join alone: the two halves of that document, written by writer W,
 //                      joined into one file in memory
 //   ViewerFirstPage    a 2 000-page report bound to the viewer and its first page
@@ -38,6 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -129,6 +133,13 @@ void PdfWriters(benchmark::State& state)
 }
 BENCHMARK(PdfWriters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void PdfParts(benchmark::State& state)
 {
     const PdfWriter writer = state.range(0) == 0 ? PdfWriter::Qt : PdfWriter::Cairo;
@@ -137,7 +148,21 @@ void PdfParts(benchmark::State& state)
     Document doc = sample.report->generate();
     if (state.range(2) > 0 && state.range(2) < doc.pageCount()) doc.pages.resize(static_cast<size_t>(state.range(2)));
     const QString file = QDir::tempPath() + QStringLiteral("/bench_report_parts_%1.pdf").arg(getpid());
-    for (auto _ : state) writePdf(writer, doc, file);
+    // CPU of the whole process and of this thread (the first part and the join): on a
+    // machine whose other core is busy the wall time cannot show what a free core gives;
+    // the longest thread's CPU is the wall time with free cores.
+    double processCpu = 0;
+    double threadCpu = 0;
+    for (auto _ : state) {
+        const double process = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double thread = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        writePdf(writer, doc, file);
+        processCpu += cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        threadCpu += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["cpu_all_ms"] = processCpu / n;
+    state.counters["cpu_longest_ms"] = std::max(threadCpu, processCpu - threadCpu) / n;
     state.counters["pages"] = doc.pageCount();
     state.counters["pages_per_s"] = benchmark::Counter(doc.pageCount(), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_KB"] = static_cast<double>(QFileInfo(file).size()) / 1024.0;

@@ -20,7 +20,7 @@ namespace report {
 
 // Pages from which a document is written in parts by default: below, the threads and the
 // join cost more than the second core gives.
-constexpr int kPagesForParts = 24;
+constexpr int kPagesForParts = 64;
 
 // How many parts the pages first..last of a document are written in: set here, or by the
 // environment variable COMISSAO_PDF_PARTES when nothing was set (1 writes in one piece);
