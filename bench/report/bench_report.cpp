@@ -181,6 +181,7 @@ void PdfJoin(benchmark::State& state)
     sample::BillingReport sample(50, 20, 10);
     const Document doc = sample.report->generate();
     std::vector<QByteArray> halves;
+    setPdfParts(1); // each half in one piece
     for (const PageRange& half : splitPages(doc, 0, doc.pageCount() - 1, 2)) {
         Document part = doc;
         part.pages.assign(doc.pages.begin() + half.first, doc.pages.begin() + half.last + 1);
@@ -191,6 +192,7 @@ void PdfJoin(benchmark::State& state)
         halves.push_back(f.readAll());
         QFile::remove(file);
     }
+    setPdfParts(std::nullopt);
     qint64 size = 0;
     for (auto _ : state) {
         QByteArray joined;
