@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 #include <malloc.h>
+#include <sched.h>
 #include <memory>
 #include <thread>
 
@@ -27,6 +28,18 @@ std::optional<int>& partsSetting()
 }
 
 constexpr int kMostParts = 4;
+
+} // namespace
+
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+namespace {
 
 // qpdf's output handed to a device. A write that fails is not retried nor thrown: the
 // device's owner (the atomic file writer) keeps the cause and reports it.
@@ -58,7 +71,7 @@ int pdfParts(int pageCount)
     } else if (const QByteArray env = qgetenv("COMISSAO_PDF_PARTES"); !env.isEmpty()) {
         parts = env.toInt();
     } else if (pageCount >= kPagesForParts) {
-        parts = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostParts);
+        parts = std::min(usableCores(), kMostParts);
     }
     return std::clamp(std::min(parts, pageCount), 1, std::max(1, pageCount));
 }

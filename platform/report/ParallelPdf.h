@@ -24,10 +24,15 @@ constexpr int kPagesForParts = 64;
 
 // How many parts the pages first..last of a document are written in: set here, or by the
 // environment variable COMISSAO_PDF_PARTES when nothing was set (1 writes in one piece);
-// by default one per processor core (at most 4) from kPagesForParts pages on, one below.
+// by default one per usable processor core (at most 4) from kPagesForParts pages on, one
+// below.
 // Never more parts than pages.
 void setPdfParts(std::optional<int> parts);
 int pdfParts(int pageCount);
+
+// The processors this thread may run on (its affinity: a process kept to fewer than the
+// machine has, by its start-up or a container, gains nothing from more threads).
+int usableCores();
 
 // A run of consecutive pages, 0-based, inclusive.
 struct PageRange {

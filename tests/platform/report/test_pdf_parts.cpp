@@ -17,7 +17,7 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <sched.h>
 
 namespace {
 
@@ -88,11 +88,24 @@ TEST(PdfParts, PagesAreCutIntoRunsOfAboutTheSameWork)
 TEST(PdfParts, PartsFollowThePagesTheSettingAndTheCores)
 {
     const auto reset = qScopeGuard([] { setPdfParts(std::nullopt); });
-    const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
     setPdfParts(std::nullopt);
     qunsetenv("COMISSAO_PDF_PARTES");
     EXPECT_EQ(pdfParts(kPagesForParts - 1), 1);
-    EXPECT_EQ(pdfParts(kPagesForParts), cores);
+    EXPECT_EQ(pdfParts(kPagesForParts), std::min(usableCores(), 4));
+    // Kept to one processor, the process writes in one piece.
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(usableCores(), 1);
+    EXPECT_EQ(pdfParts(kPagesForParts), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     qputenv("COMISSAO_PDF_PARTES", "3");
     EXPECT_EQ(pdfParts(5), 3);
     qunsetenv("COMISSAO_PDF_PARTES");
