@@ -12,12 +12,15 @@
 //                 out and written to PDF; its parts: open_ms, layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
 //   writer        the PDF writer: 0 Qt's, 1 cairo's (the default); both run, one after the other
+//   parts         the PDF written in one piece (1) or in parts at once, one per core (the
+//                 default for a long document), joined into one file
 #include "bench/support/Medicao.h"
 #include "bench/support/PlanoConsulta.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
+#include "platform/report/ParallelPdf.h"
 #include "platform/report/Report.h"
 #include "reports/bonus/ConsultasBonus.h"
 #include "reports/bonus/RelatorioBonus.h"
@@ -70,6 +73,7 @@ void explica(PGconn* conn, const char* nome, const QStringList& texto)
 void AnalyticMonthToPdf(benchmark::State& state)
 {
     report::setPdfWriter(state.range(0) == 0 ? report::PdfWriter::Qt : report::PdfWriter::Cairo);
+    report::setPdfParts(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
     PGconn* conn = conecta();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
     database.setHandle(conn);
@@ -94,11 +98,13 @@ void AnalyticMonthToPdf(benchmark::State& state)
     QFile::remove(pdf);
     medida.contadores(state);
     state.counters["writer"] = static_cast<double>(state.range(0));
+    state.counters["parts"] = report::pdfParts(medida.paginas());
     report::setPdfWriter(std::nullopt);
+    report::setPdfParts(std::nullopt);
     database.setHandle(nullptr);
     PQfinish(conn);
 }
-BENCHMARK(AnalyticMonthToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(AnalyticMonthToPdf)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -15,6 +15,8 @@
 //                 layout, total_parallel 1), layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
 //   writer        the PDF writer: 0 Qt's, 1 cairo's (the default); both run, one after the other
+//   parts         the PDF written in one piece (1) or in parts at once, one per core (the
+//                 default for a long document), joined into one file
 //
 // AnalyticYearPreview: the whole year 2024 in the preview, the way "Visualiza" shows it:
 // once the statement's rows have arrived (not timed), the time until page 1 is painted
@@ -25,6 +27,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
+#include "platform/report/ParallelPdf.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/commission/ConsultasComissao.h"
@@ -53,6 +56,7 @@ comissao::FiltrosComissao marco()
 void AnalyticMonthToPdf(benchmark::State& state)
 {
     report::setPdfWriter(state.range(0) == 0 ? report::PdfWriter::Qt : report::PdfWriter::Cairo);
+    report::setPdfParts(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
     PGconn* conn = benchsupport::conectaComEmpresa();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
     // Settings for connections of the library's own, as an installation has them: the
@@ -89,11 +93,13 @@ void AnalyticMonthToPdf(benchmark::State& state)
     state.counters["total_parallel"] = relatorio.totalEmParalelo() ? 1 : 0;
     medida.contadores(state);
     state.counters["writer"] = static_cast<double>(state.range(0));
+    state.counters["parts"] = report::pdfParts(medida.paginas());
     report::setPdfWriter(std::nullopt);
+    report::setPdfParts(std::nullopt);
     database.setHandle(nullptr);
     PQfinish(conn);
 }
-BENCHMARK(AnalyticMonthToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(AnalyticMonthToPdf)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void AnalyticYearPreview(benchmark::State& state)
 {

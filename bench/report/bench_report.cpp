@@ -8,6 +8,14 @@
 //                      against Qt's: text read by pdftotext identical (text_identical 1)
 //                      and the largest share of pixels that differ by more than a quarter
 //                      of the grey scale on a page rendered at 60 dpi (render_diff_max)
+//   PdfParts/W/P/N     the first N pages (0: all) of that document written by writer W (0 Qt,
+//                      1 cairo) in one piece (P = 1) or in P parts at once joined into one
+//                      file: where writing in parts starts to pay (kPagesForParts), file size,
+//                      CPU of all threads (cpu_all_ms) and of the busiest (cpu_longest_ms,
+//                      roughly: the other parts get about the same; the wall time when
+//                      every part has a free core)
+//   PdfJoin/W          the join alone: the two halves of that document, written by writer W,
+//                      joined into one file in memory
 //   ViewerFirstPage    a 2 000-page report bound to the viewer and its first page
 //                      shown (the rows are in memory): the time is the wait for page 1;
 //                      the pages after it are laid out later, between events
@@ -20,10 +28,12 @@
 #include "platform/report/Devices.h"
 #include "platform/format/DisplayFormat.h"
 #include "platform/report/Document.h"
+#include "platform/report/ParallelPdf.h"
 #include "platform/report/ReportViewer.h"
 #include "tests/platform/report/SampleReport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -31,6 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -121,6 +132,79 @@ void PdfWriters(benchmark::State& state)
     QFile::remove(file);
 }
 BENCHMARK(PdfWriters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void PdfParts(benchmark::State& state)
+{
+    const PdfWriter writer = state.range(0) == 0 ? PdfWriter::Qt : PdfWriter::Cairo;
+    setPdfParts(static_cast<int>(state.range(1)));
+    sample::BillingReport sample(50, 20, 10);
+    Document doc = sample.report->generate();
+    if (state.range(2) > 0 && state.range(2) < doc.pageCount()) doc.pages.resize(static_cast<size_t>(state.range(2)));
+    const QString file = QDir::tempPath() + QStringLiteral("/bench_report_parts_%1.pdf").arg(getpid());
+    // CPU of the whole process and of this thread (the first part and the join): on a
+    // machine whose other core is busy the wall time cannot show what a free core gives;
+    // the longest thread's CPU is the wall time with free cores.
+    double processCpu = 0;
+    double threadCpu = 0;
+    for (auto _ : state) {
+        const double process = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double thread = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        writePdf(writer, doc, file);
+        processCpu += cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        threadCpu += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["cpu_all_ms"] = processCpu / n;
+    state.counters["cpu_longest_ms"] = std::max(threadCpu, processCpu - threadCpu) / n;
+    state.counters["pages"] = doc.pageCount();
+    state.counters["pages_per_s"] = benchmark::Counter(doc.pageCount(), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file_KB"] = static_cast<double>(QFileInfo(file).size()) / 1024.0;
+    QFile::remove(file);
+    setPdfParts(std::nullopt);
+}
+BENCHMARK(PdfParts)
+    ->ArgsProduct({{0, 1}, {1, 2}, {8, 16, 32, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->UseRealTime();
+
+void PdfJoin(benchmark::State& state)
+{
+    const PdfWriter writer = state.range(0) == 0 ? PdfWriter::Qt : PdfWriter::Cairo;
+    sample::BillingReport sample(50, 20, 10);
+    const Document doc = sample.report->generate();
+    std::vector<QByteArray> halves;
+    setPdfParts(1); // each half in one piece
+    for (const PageRange& half : splitPages(doc, 0, doc.pageCount() - 1, 2)) {
+        Document part = doc;
+        part.pages.assign(doc.pages.begin() + half.first, doc.pages.begin() + half.last + 1);
+        const QString file = QDir::tempPath() + QStringLiteral("/bench_report_half_%1.pdf").arg(getpid());
+        writePdf(writer, part, file);
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        halves.push_back(f.readAll());
+        QFile::remove(file);
+    }
+    setPdfParts(std::nullopt);
+    qint64 size = 0;
+    for (auto _ : state) {
+        QByteArray joined;
+        QBuffer out(&joined);
+        out.open(QIODevice::WriteOnly);
+        joinPdfs(halves, out);
+        size = joined.size();
+    }
+    state.counters["pages"] = doc.pageCount();
+    state.counters["file_KB"] = static_cast<double>(size) / 1024.0;
+}
+BENCHMARK(PdfJoin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BillingLayout(benchmark::State& state)
 {

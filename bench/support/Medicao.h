@@ -74,6 +74,7 @@ public:
     // whole time is the iteration's.
     void relatorio(benchmark::State& state, const std::function<int(Partes&)>& gera);
     void contadores(benchmark::State& state) const;
+    int paginas() const { return paginas_; }
 
 private:
     std::vector<std::string> nomes_;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -128,6 +129,9 @@ QByteArray tableOf(hb_font_t* font, const char tag[4])
 
 std::optional<FontFile> fontFileFor(const FontSpec& wanted)
 {
+    // Asked by every part of a file written in parts at once.
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
     static QHash<QString, std::optional<FontFile>> known;
     const QString key = wanted.family + QLatin1Char('/') + QLatin1Char(wanted.bold ? 'b' : '-') + QLatin1Char(wanted.italic ? 'i' : '-');
     if (const auto it = known.constFind(key); it != known.constEnd()) return it.value();
@@ -177,10 +181,15 @@ struct PageFont {
     double ascent = 0;   // points, as Qt measures it
     bool underline = false;
     double underlinePos = 0, underlineWidth = 0;
+    // Texts shaped lately, in two generations: when the newer is full it becomes the older
+    // one (the older is dropped), and a text found in the older moves to the newer. The
+    // texts a report repeats stay, and the memory stays bounded (each part of a file
+    // written in parts holds its own).
     QHash<QString, Shaped> shaped;
+    QHash<QString, Shaped> shapedBefore;
 };
 
-constexpr int kShapedLimit = 50000;
+constexpr int kShapedLimit = 6000;
 
 } // namespace
 
@@ -301,7 +310,12 @@ PageFont& CairoPdfWriter::State::font(quint16 index)
 const Shaped& CairoPdfWriter::State::shape(PageFont& f, const QString& text)
 {
     if (const auto it = f.shaped.constFind(text); it != f.shaped.constEnd()) return it.value();
-    if (f.shaped.size() >= kShapedLimit) f.shaped.clear();
+    if (f.shaped.size() >= kShapedLimit) f.shapedBefore = std::exchange(f.shaped, {});
+    if (const auto it = f.shapedBefore.find(text); it != f.shapedBefore.end()) {
+        Shaped kept = std::move(it.value());
+        f.shapedBefore.erase(it);
+        return f.shaped.insert(text, std::move(kept)).value();
+    }
     Shaped s;
     s.utf8 = text.toUtf8();
     hb_buffer_t* hb = hb_buffer_create();
@@ -349,8 +363,8 @@ cairo_surface_t* CairoPdfWriter::State::image(quint16 index)
         images.resize(doc.images.size(), nullptr);
         imageData.resize(doc.images.size());
     }
-    if (images[index]) return images[index];
     const QImage& source = doc.images.at(index);
+    if (images[index]) return images[index];
     const bool alpha = source.hasAlphaChannel();
     QImage& data = imageData[index];
     data = source.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);

@@ -24,7 +24,7 @@ struct FontFile {
 
 // The file Qt draws a font from, checked against what Qt loaded (same font tables): none
 // when it cannot be told for sure (the font is synthesised, or fontconfig and Qt disagree).
-// Looked up once per family and style; GUI thread.
+// Looked up once per family and style; any thread.
 std::optional<FontFile> fontFileFor(const FontSpec& font);
 
 // Whether every font of the document has a known file, so that the pages can be drawn

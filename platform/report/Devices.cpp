@@ -3,6 +3,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/report/CairoPdf.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/ParallelPdf.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <atomic>
 #include <optional>
 
 namespace report {
@@ -37,16 +39,57 @@ std::optional<PdfWriter>& pdfWriterSetting()
     return writer;
 }
 
-// Writes pages first..last to a PDF file's device with cairo when it can draw every font
-// of the document; false (nothing written) when it cannot.
-bool writeWithCairo(QIODevice& out, const Document& doc, const QPageLayout& layout, const QString& title, int first,
-                    int last)
+// How a PDF file is written: the writer (cairo only for a document it can draw, told on the
+// calling thread), the paper, Qt's resolution, the title, and what Qt's writer says when
+// its painter cannot start or end.
+struct PdfTarget {
+    PdfWriter engine = PdfWriter::Cairo;
+    QPageLayout layout;
+    int resolution = kQtPdfDpi;
+    QString title;
+    QString cannotBegin;
+    QString cannotEnd;
+};
+
+// Writes a run of pages as one PDF file on `out`. With `stop` set, a part of a file written
+// in parts gives up at its next page once another part has failed.
+void writeRange(const PdfTarget& target, const Document& doc, QIODevice& out, PageRange pages,
+                const std::atomic<bool>* stop = nullptr)
 {
-    if (!cairoCanDraw(doc)) return false;
-    CairoPdfWriter writer(out, doc, layout.fullRectPoints().size(), title);
-    for (int i = first; i <= last; ++i) writer.addPage(doc.pages.at(static_cast<size_t>(i)));
-    writer.finish();
-    return true;
+    if (target.engine == PdfWriter::Cairo) {
+        CairoPdfWriter writer(out, doc, target.layout.fullRectPoints().size(), target.title);
+        for (int i = pages.first; i <= pages.last; ++i) {
+            if (stop && *stop) return;
+            writer.addPage(doc.pages.at(static_cast<size_t>(i)));
+        }
+        writer.finish();
+        return;
+    }
+    QPdfWriter writer(&out);
+    writer.setResolution(target.resolution);
+    writer.setCreator(QStringLiteral("Comissão"));
+    if (!target.title.isEmpty()) writer.setTitle(target.title);
+    writer.setPageLayout(target.layout);
+    QPainter painter;
+    if (!painter.begin(&writer)) throw ReportError(target.cannotBegin);
+    paintPages(doc, painter, writer, pages.first, pages.last);
+    if (!painter.end()) throw ReportError(target.cannotEnd);
+}
+
+// Writes pages first..last as one PDF file on `out`: in parts at once when the document is
+// long enough (see ParallelPdf.h), otherwise in one piece.
+void writePages(QIODevice& out, PdfTarget target, const Document& doc, int first, int last)
+{
+    if (target.engine == PdfWriter::Cairo && !cairoCanDraw(doc)) target.engine = PdfWriter::Qt;
+    const int parts = pdfParts(last - first + 1);
+    if (parts <= 1) {
+        writeRange(target, doc, out, {first, last});
+        return;
+    }
+    writePdfInParts(out, splitPages(doc, first, last, parts),
+                    [&](QIODevice& part, PageRange pages, const std::atomic<bool>& stop) {
+                        writeRange(target, doc, part, pages, &stop);
+                    });
 }
 
 } // namespace
@@ -86,22 +129,11 @@ void writePdf(const Document& doc, const QString& fileName, const QString& title
 void writePdf(PdfWriter engine, const Document& doc, const QString& fileName, const QString& title)
 {
     if (fileName.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
+    const PdfTarget target{engine, pageLayoutFor(toMm(doc.paperWidth), toMm(doc.paperHeight)), kQtPdfDpi, title,
+                           QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName),
+                           QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName)};
     try {
-        io::writeAtomically(fileName, [&](QIODevice& file) {
-            const QPageLayout layout = pageLayoutFor(toMm(doc.paperWidth), toMm(doc.paperHeight));
-            if (engine == PdfWriter::Cairo && writeWithCairo(file, doc, layout, title, 0, doc.pageCount() - 1)) return;
-            QPdfWriter writer(&file);
-            writer.setResolution(kQtPdfDpi);
-            writer.setCreator(QStringLiteral("Comissão"));
-            if (!title.isEmpty()) writer.setTitle(title);
-            writer.setPageLayout(layout);
-            QPainter painter;
-            if (!painter.begin(&writer))
-                throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
-            paintPages(doc, painter, writer, 0, doc.pageCount() - 1);
-            if (!painter.end())
-                throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
-        });
+        io::writeAtomically(fileName, [&](QIODevice& file) { writePages(file, target, doc, 0, doc.pageCount() - 1); });
     } catch (const io::WriteError& e) {
         throw ReportError(e.message());
     }
@@ -135,34 +167,26 @@ void printDocument(const Document& doc, QPrinter& printer)
         first = std::clamp(printer.fromPage() - 1, 0, last);
         last = std::clamp(printer.toPage() > 0 ? printer.toPage() - 1 : last, first, last);
     }
-    auto paint = [&](QPagedPaintDevice& device) {
-        QPainter painter;
-        if (!painter.begin(&device))
-            throw ReportError(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
-        paintPages(doc, painter, device, first, last);
-        if (!painter.end()) throw ReportError(QStringLiteral("Não foi possível concluir a impressão do relatório."));
-    };
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (file.isEmpty()) {
-        paint(printer);
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw ReportError(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+        paintPages(doc, painter, printer, first, last);
+        if (!painter.end()) throw ReportError(QStringLiteral("Não foi possível concluir a impressão do relatório."));
         return;
     }
     // A printer that writes a PDF file: the same pages through the atomic writer, so that
-    // a full disk or a failed write leaves the old file and says why.
+    // a full disk or a failed write leaves the old file and says why. The printer paints
+    // from the paper's corner (full page): no margins here either.
+    QPageLayout layout = printer.pageLayout();
+    layout.setMinimumMargins(QMarginsF());
+    layout.setMargins(QMarginsF());
+    const PdfTarget target{pdfWriter(), layout, printer.resolution(), printer.docName(),
+                           QStringLiteral("Não foi possível iniciar a impressão do relatório."),
+                           QStringLiteral("Não foi possível concluir a impressão do relatório.")};
     try {
-        io::writeAtomically(file, [&](QIODevice& out) {
-            // The printer paints from the paper's corner (full page): no margins here either.
-            QPageLayout layout = printer.pageLayout();
-            layout.setMinimumMargins(QMarginsF());
-            layout.setMargins(QMarginsF());
-            if (pdfWriter() == PdfWriter::Cairo && writeWithCairo(out, doc, layout, printer.docName(), first, last))
-                return;
-            QPdfWriter writer(&out);
-            writer.setResolution(printer.resolution());
-            writer.setCreator(QStringLiteral("Comissão"));
-            if (!printer.docName().isEmpty()) writer.setTitle(printer.docName());
-            paint(writer);
-        });
+        io::writeAtomically(file, [&](QIODevice& out) { writePages(out, target, doc, first, last); });
     } catch (const io::WriteError& e) {
         throw ReportError(e.message());
     }

@@ -1,10 +1,12 @@
 #include "tests/support/PdfCompare.h"
 
 #include "platform/report/Devices.h"
+#include "platform/report/ParallelPdf.h"
 #include "tests/support/PdfText.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,21 @@ std::vector<Word> words(const QString& file)
         return std::tie(a.page, a.text, a.y, a.x) < std::tie(b.page, b.text, b.y, b.x);
     });
     return out;
+}
+
+// What pdfinfo says of a file but the times and the producer, which may differ between a
+// file and its joined twin: title, creator, pages, paper.
+QString pdfInfo(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(p.waitForFinished(60000)) << "pdfinfo did not finish";
+    EXPECT_EQ(p.exitCode(), 0) << "pdfinfo: " << p.readAllStandardError().toStdString();
+    QStringList kept;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        for (const char* field : {"Title:", "Creator:", "Pages:", "Page size:"})
+            if (line.startsWith(QLatin1String(field))) kept << line;
+    return kept.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -115,6 +132,33 @@ void expectBothPdfWritersPrintAlike(const report::Document& doc, const QString& 
     ASSERT_EQ(static_cast<int>(qt.size()), std::max(doc.pageCount(), 1));
     for (size_t i = 0; i < qt.size(); ++i)
         EXPECT_LE(differingShare(cairo[i], qt[i], 64), 0.003) << name.toStdString() << ", page " << i + 1;
+}
+
+void expectPartsPrintAsOne(const report::Document& document, const QString& name, const QString& title)
+{
+    // A page alone is written twice over, so that there are parts to join.
+    report::Document doc = document;
+    if (doc.pageCount() == 1) doc.append(document);
+    ASSERT_GE(doc.pageCount(), 2);
+    const auto reset = qScopeGuard([] { report::setPdfParts(std::nullopt); });
+    for (const report::PdfWriter writer : {report::PdfWriter::Qt, report::PdfWriter::Cairo}) {
+        const QString writerName = writer == report::PdfWriter::Qt ? QStringLiteral("qt") : QStringLiteral("cairo");
+        const QString whole = workFile(name + QStringLiteral("-inteiro-") + writerName + QStringLiteral(".pdf"));
+        report::setPdfParts(1);
+        report::writePdf(writer, doc, whole, title);
+        const QString text = runText({QStringLiteral("-layout"), whole, QStringLiteral("-")});
+        const QString info = pdfInfo(whole);
+        ASSERT_TRUE(info.contains(QStringLiteral("Pages:"))) << info.toStdString();
+        for (const int parts : {2, 3}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 parts").arg(writerName).arg(parts).toStdString());
+            const QString joined =
+                workFile(name + QStringLiteral("-partes%1-").arg(parts) + writerName + QStringLiteral(".pdf"));
+            report::setPdfParts(parts);
+            report::writePdf(writer, doc, joined, title);
+            EXPECT_EQ(pdfInfo(joined), info);
+            EXPECT_EQ(runText({QStringLiteral("-layout"), joined, QStringLiteral("-")}), text);
+        }
+    }
 }
 
 } // namespace testsupport

@@ -23,4 +23,10 @@ double differingShare(const QImage& a, const QImage& b, int threshold);
 // the edges of glyphs and lines; about 0.13 % on a report page).
 void expectBothPdfWritersPrintAlike(const report::Document& doc, const QString& name, const QString& title = {});
 
+// Writes the document with each PDF writer in one piece and in parts at once (2 and 3
+// parts, joined into one file) and checks that the joined files print the same: the text
+// pdftotext reads (laid out as on the page) identical, and the same pages, paper and title.
+// A document of one page is written twice over (two pages).
+void expectPartsPrintAsOne(const report::Document& doc, const QString& name, const QString& title = {});
+
 } // namespace testsupport

@@ -167,4 +167,15 @@ TEST_F(LayoutsBonus, BothPdfWritersPrintTheLayoutsAlike)
     }
 }
 
+// Written in parts at once and joined into one file, the two layouts read as written in one
+// piece, with either writer.
+TEST_F(LayoutsBonus, LayoutsWrittenInPartsReadAsWrittenInOnePiece)
+{
+    for (const int modo : {Analitico, Sintetico}) {
+        SCOPED_TRACE(modo);
+        testsupport::expectPartsPrintAsOne(documento(modo), QStringLiteral("partes-%1").arg(modo),
+                                           relatorio_->relatorio(modo).name);
+    }
+}
+
 } // namespace

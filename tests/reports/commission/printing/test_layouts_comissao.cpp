@@ -577,4 +577,15 @@ TEST_F(LayoutsFixture, BothPdfWritersPrintTheLayoutsAlike)
     }
 }
 
+// Written in parts at once and joined into one file, the month's layouts read as written
+// in one piece, with either writer.
+TEST_F(LayoutsFixture, LayoutsWrittenInPartsReadAsWrittenInOnePiece)
+{
+    for (const auto& [modo, porPagina] : {std::pair{Analitico, true}, std::pair{Sintetico, false}}) {
+        SCOPED_TRACE(modo);
+        report::Report& r = prepara(rel_, modo, marco_, porPagina);
+        testsupport::expectPartsPrintAsOne(r.generate(), QStringLiteral("partes-%1-%2").arg(modo).arg(porPagina), r.name);
+    }
+}
+
 } // namespace

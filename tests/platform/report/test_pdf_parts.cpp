@@ -1,0 +1,226 @@
+// PDF files written in parts at once and joined: the pages cut into parts, the joined file
+// against the file written in one piece, and failures of a part or of the file.
+#include "platform/report/Devices.h"
+#include "platform/report/Document.h"
+#include "platform/report/ParallelPdf.h"
+#include "tests/platform/report/SampleReport.h"
+#include "tests/support/PdfCompare.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/SmallDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+namespace {
+
+using namespace report;
+using testsupport::workFile;
+
+// A document of pages holding the given numbers of lines.
+Document pagesOf(const std::vector<int>& lines)
+{
+    Document doc;
+    doc.paperWidth = mm(210);
+    doc.paperHeight = mm(297);
+    for (const int n : lines) {
+        Page& page = doc.pages.emplace_back();
+        for (int i = 0; i < n; ++i) {
+            Primitive p;
+            p.kind = Primitive::Kind::Line;
+            p.y = mm(i);
+            p.w = mm(100);
+            page.primitives.push_back(p);
+        }
+        page.primitives.freeze();
+    }
+    return doc;
+}
+
+QString pdfInfo(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray contentOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs of pages of about the same weight (a page weighs its primitives and one), in order,
+// none empty, never more than the pages.
+TEST(PdfParts, PagesAreCutIntoRunsOfAboutTheSameWork)
+{
+    struct Case {
+        std::vector<int> lines;
+        int first, last, parts;
+        std::vector<PageRange> expected;
+    };
+    const std::vector<Case> cases = {
+        {{9, 9, 9, 9, 9, 9}, 0, 5, 2, {{0, 2}, {3, 5}}},
+        {{9, 9, 9, 9, 9, 9}, 0, 5, 3, {{0, 1}, {2, 3}, {4, 5}}},
+        {{99, 0, 0, 0, 0, 0}, 0, 5, 2, {{0, 0}, {1, 5}}},     // one heavy page
+        {{0, 0, 0, 0, 0, 99}, 0, 5, 2, {{0, 4}, {5, 5}}},
+        {{99, 99, 99, 0, 0, 0}, 0, 5, 3, {{0, 0}, {1, 1}, {2, 5}}},
+        {{9, 9}, 0, 1, 4, {{0, 0}, {1, 1}}},                  // more parts than pages
+        {{9, 9, 9, 9, 9, 9, 9}, 2, 5, 2, {{2, 3}, {4, 5}}},   // a printer's page range
+        {{9, 9, 9}, 1, 1, 2, {{1, 1}}},
+        {{9, 9, 9}, 0, 2, 1, {{0, 2}}},
+    };
+    for (const Case& c : cases) {
+        const Document doc = pagesOf(c.lines);
+        EXPECT_EQ(splitPages(doc, c.first, c.last, c.parts), c.expected)
+            << "pages " << c.first << ".." << c.last << " in " << c.parts;
+    }
+}
+
+TEST(PdfParts, PartsFollowThePagesTheSettingAndTheCores)
+{
+    const auto reset = qScopeGuard([] { setPdfParts(std::nullopt); });
+    setPdfParts(std::nullopt);
+    qunsetenv("COMISSAO_PDF_PARTES");
+    EXPECT_EQ(pdfParts(kPagesForParts - 1), 1);
+    EXPECT_EQ(pdfParts(kPagesForParts), std::min(usableCores(), 4));
+    // Kept to one processor, the process writes in one piece.
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(usableCores(), 1);
+    EXPECT_EQ(pdfParts(kPagesForParts), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    qputenv("COMISSAO_PDF_PARTES", "3");
+    EXPECT_EQ(pdfParts(5), 3);
+    qunsetenv("COMISSAO_PDF_PARTES");
+    setPdfParts(4);
+    EXPECT_EQ(pdfParts(2), 2);
+    EXPECT_EQ(pdfParts(0), 1);
+    setPdfParts(1);
+    EXPECT_EQ(pdfParts(5000), 1);
+}
+
+// A landscape report of many pages, with late page numbers on every page, through both
+// writers: the joined file reads as the one written in one piece.
+TEST(PdfParts, JoinedFileReadsAsTheFileWrittenInOnePiece)
+{
+    sample::BillingReport sample(8, 5, 6);
+    const Document doc = sample.report->generate();
+    ASSERT_GE(doc.pageCount(), 6);
+    testsupport::expectPartsPrintAsOne(doc, QStringLiteral("faturamento"), QStringLiteral("Relatório de Faturamento"));
+}
+
+// The printer's output to a file, a range of pages of it: in parts as in one piece, on the
+// report's landscape paper with either writer.
+TEST(PdfParts, PrinterOutputToAFileInPartsKeepsTheRangeAndThePaper)
+{
+    sample::BillingReport sample(8, 5, 6);
+    const Document doc = sample.report->generate();
+    ASSERT_GE(doc.pageCount(), 6);
+    const auto reset = qScopeGuard([] {
+        setPdfParts(std::nullopt);
+        setPdfWriter(std::nullopt);
+    });
+    for (const PdfWriter writer : {PdfWriter::Qt, PdfWriter::Cairo}) {
+        setPdfWriter(writer);
+        QString text;
+        for (const int parts : {1, 2}) {
+            SCOPED_TRACE(parts);
+            setPdfParts(parts);
+            const QString file = workFile(QStringLiteral("impressora-%1-%2.pdf").arg(int(writer)).arg(parts));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            PageSetup paper;
+            paper.width = toMm(doc.paperWidth);
+            paper.height = toMm(doc.paperHeight);
+            printer.setFullPage(true);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 5);
+            printDocument(doc, printer);
+            const QString info = pdfInfo(file);
+            EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\n"))) << info.toStdString();
+            EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+842 x 595 pts"))) << info.toStdString();
+            const QStringList pages = testsupport::pdfPages(file);
+            ASSERT_EQ(pages.size(), 4);
+            EXPECT_TRUE(pages[0].contains(QStringLiteral("Página 2 de %1").arg(doc.pageCount()))) << pages[0].toStdString();
+            if (parts == 1) text = pages.join(QLatin1Char('\f'));
+            else EXPECT_EQ(pages.join(QLatin1Char('\f')), text);
+        }
+    }
+}
+
+// A part that fails (here a page that names an image the document lacks, near the end)
+// fails the whole file: the error is thrown, the old file stays as it was, no temporary
+// file is left.
+TEST(PdfParts, APartThatFailsLeavesTheOldFile)
+{
+    sample::BillingReport sample(8, 5, 6);
+    Document doc = sample.report->generate();
+    Primitive broken;
+    broken.kind = Primitive::Kind::Image;
+    broken.style = 7;
+    broken.w = mm(10);
+    broken.h = mm(10);
+    Page& last = doc.pages.emplace_back();
+    last.primitives.push_back(broken);
+    last.primitives.freeze();
+
+    const auto reset = qScopeGuard([] { setPdfParts(std::nullopt); });
+    setPdfParts(2);
+    const QString target = workFile("parte-falha.pdf");
+    writePdf(pagesOf({3}), target);
+    const QByteArray old = contentOf(target);
+    ASSERT_FALSE(old.isEmpty());
+    for (const PdfWriter writer : {PdfWriter::Qt, PdfWriter::Cairo}) {
+        EXPECT_ANY_THROW(writePdf(writer, doc, target)) << int(writer);
+        EXPECT_EQ(contentOf(target), old);
+        const QStringList left = QDir(QFileInfo(target).absolutePath())
+                                     .entryList({QStringLiteral(".parte-falha.pdf*")}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    }
+}
+
+// The joined file on a full disk: the error says so and the old file stays whole.
+TEST(PdfParts, AFullDiskWhileJoiningSaysSoAndKeepsTheOldFile)
+{
+    sample::BillingReport sample(8, 5, 6);
+    const Document doc = sample.report->generate();
+    const auto reset = qScopeGuard([] { setPdfParts(std::nullopt); });
+    setPdfParts(2);
+    testsupport::SmallDisk disk(512);
+    ASSERT_TRUE(disk.mounted()) << "the test mounts a small tmpfs (needs root)";
+    const QString target = disk.file(QStringLiteral("relatorio.pdf"));
+    writePdf(pagesOf({3}), target);
+    const QByteArray old = contentOf(target);
+    disk.fill(8 * 1024);
+    for (const PdfWriter writer : {PdfWriter::Qt, PdfWriter::Cairo}) {
+        try {
+            writePdf(writer, doc, target);
+            ADD_FAILURE() << "a full disk must be an error";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("disco cheio"))) << e.what();
+        }
+        EXPECT_EQ(contentOf(target), old);
+        EXPECT_EQ(disk.names(), (QStringList{QStringLiteral("enchimento"), QStringLiteral("relatorio.pdf")}));
+    }
+}
+
+} // namespace
