@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/NamedParams.h"
+#include "platform/db/ResultRows.h"
 #include "platform/db/StatementWait.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/sql/Translator.h"
@@ -139,25 +140,62 @@ private:
     QString error_;
 };
 
-// Sends the statement and waits for its answer through the installed waiter (blocked
-// when there is none). Every result of the answer is read, so the connection is ready for
-// the next statement whatever happens; a cancelled statement throws Cancelled.
-PGresult* execute(PGconn* conn, const char* text, int count, const Oid* types, const char* const* values,
-                  const int* lengths, const int* formats)
+// Reads what is left of the answer and drops it, so that the connection is ready for the
+// next statement.
+void discardAnswer(PGconn* conn)
 {
+    while (PGresult* r = PQgetResult(conn)) PQclear(r);
+}
+
+// Sends the statement and reads its answer through the installed waiter (blocked when
+// there is none). The rows arrive one at a time (libpq's single-row mode) and are copied
+// into `rows`, or dropped when it is null, so that the whole answer is never held twice.
+// Returns the answer's last result (its status, its columns, the error); the rows are
+// kept only when it reports success. Every result is read, so the connection is ready
+// for the next statement whatever happens; a cancelled statement throws Cancelled.
+PGresult* execute(PGconn* conn, const char* text, int count, const Oid* types, const char* const* values,
+                  const int* lengths, const int* formats, ResultRows* rows)
+{
+    if (rows) rows->clear();
     if (!PQsendQueryParams(conn, text, count, types, values, lengths, formats, 0)) return nullptr;
+    PQsetSingleRowMode(conn); // when refused, the rows come in one result, read the same way
     StatementWaiter* waiter = statementWaiter();
-    const bool cancelled = waiter && waiter->waitForAnswer(conn);
-    PGresult* first = nullptr;
-    while (PGresult* r = PQgetResult(conn)) {
-        if (!first) first = r;
-        else PQclear(r);
+    bool cancelled = false;
+    PGresult* last = nullptr;
+    try {
+        for (;;) {
+            // The waiter returns as soon as the next result can be read without blocking;
+            // after a cancel the rest (the server's error) is read blocked.
+            if (waiter && !cancelled && PQisBusy(conn)) cancelled = waiter->waitForAnswer(conn);
+            PGresult* r = PQgetResult(conn);
+            if (!r) break;
+            const ExecStatusType st = PQresultStatus(r);
+            if (rows && !cancelled && !last && (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK)
+                && PQntuples(r) > 0) {
+                if (rows->size() == 0 && rows->fieldCount() != PQnfields(r)) rows->reset(PQnfields(r));
+                try {
+                    rows->append(r);
+                } catch (...) {
+                    PQclear(r);
+                    throw;
+                }
+            }
+            if (st == PGRES_SINGLE_TUPLE || last) PQclear(r);
+            else last = r;
+        }
+    } catch (...) {
+        if (last) PQclear(last);
+        if (rows) rows->clear();
+        discardAnswer(conn);
+        throw;
     }
+    const ExecStatusType st = last ? PQresultStatus(last) : PGRES_FATAL_ERROR;
+    if (rows && (cancelled || st != PGRES_TUPLES_OK)) rows->clear();
     if (cancelled) {
-        if (first) PQclear(first);
+        if (last) PQclear(last);
         throw Cancelled();
     }
-    return first;
+    return last;
 }
 
 } // namespace
@@ -247,12 +285,15 @@ int Field::cellLength() const { return cellLengthAt(q_->row_); }
 
 const char* Field::cellAt(int row) const
 {
-    if (!q_->result_ || row < 0 || row >= q_->recordCount()) return nullptr;
-    if (PQgetisnull(q_->result_, row, index_)) return nullptr;
-    return PQgetvalue(q_->result_, row, index_);
+    if (!q_->active_ || row < 0 || row >= q_->rows_->size()) return nullptr;
+    return q_->rows_->cell(row, index_);
 }
 
-int Field::cellLengthAt(int row) const { return PQgetlength(q_->result_, row, index_); }
+int Field::cellLengthAt(int row) const
+{
+    if (!q_->active_ || row < 0 || row >= q_->rows_->size()) return 0;
+    return q_->rows_->length(row, index_);
+}
 
 bool Field::isNull() const { return cell() == nullptr; }
 
@@ -376,7 +417,7 @@ QVariant Field::asVariant() const
 
 // --- Query -----------------------------------------------------------------------
 
-Query::Query(Database& database) : db_(&database) { db_->attach(this); }
+Query::Query(Database& database) : db_(&database), rows_(std::make_unique<ResultRows>()) { db_->attach(this); }
 
 Query::Query(const QString& databaseName) : Query(Database::byName(databaseName)) {}
 
@@ -440,11 +481,9 @@ void Query::execSql() { run(false); }
 
 void Query::close()
 {
-    const bool wasOpen = result_ != nullptr;
-    if (result_) {
-        PQclear(result_);
-        result_ = nullptr;
-    }
+    const bool wasOpen = active_;
+    active_ = false;
+    rows_->clear();
     fields_.clear();
     row_ = 0;
     eof_ = bof_ = true;
@@ -540,7 +579,7 @@ void Query::run(bool wantRows)
     prepared_ = QString::fromStdString(translation->text);
     SessionSettingsScope settings(conn, settings_);
     PGresult* res = execute(conn, translation->text.c_str(), static_cast<int>(count), types.data(), values.data(),
-                            lengths.data(), formats.data());
+                            lengths.data(), formats.data(), wantRows ? rows_.get() : nullptr);
     const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
         const QString msg = serverMessage(res, conn);
@@ -551,10 +590,12 @@ void Query::run(bool wantRows)
         settings.restore();
     } catch (...) {
         PQclear(res);
+        rows_->clear();
         throw;
     }
     if (wantRows && st != PGRES_TUPLES_OK) {
         PQclear(res);
+        rows_->clear();
         throw DbError(QStringLiteral("O comando não retornou um conjunto de registros."));
     }
     if (!wantRows) {
@@ -563,23 +604,28 @@ void Query::run(bool wantRows)
         PQclear(res);
         return;
     }
-    result_ = res;
-    rowsAffected_ = PQntuples(res);
+    // The last result of a single-row answer has no rows but describes the columns.
     const int nf = PQnfields(res);
+    if (rows_->fieldCount() != nf) rows_->reset(nf);
     fields_.reserve(static_cast<size_t>(nf));
     for (int i = 0; i < nf; ++i) {
         const Oid oid = PQftype(res, i);
         fields_.push_back(Field(this, i, QString::fromUtf8(PQfname(res, i)), typeOfOid(oid), oid));
     }
+    PQclear(res);
+    active_ = true;
+    rowsAffected_ = rows_->size();
     row_ = 0;
     bof_ = true;
-    eof_ = PQntuples(res) == 0;
+    eof_ = rows_->size() == 0;
     notify(QueryObserver::Event::Opened);
     if (afterOpen_) afterOpen_(*this);
     scrolled();
 }
 
-int Query::recordCount() const { return result_ ? PQntuples(result_) : 0; }
+int Query::recordCount() const { return active_ ? rows_->size() : 0; }
+
+std::size_t Query::rowBytes() const { return rows_->memoryUsed(); }
 
 void Query::scrolled()
 {
@@ -589,7 +635,7 @@ void Query::scrolled()
 
 void Query::first()
 {
-    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    if (!active_) throw DbError(QStringLiteral("A consulta não está aberta."));
     row_ = 0;
     bof_ = true;
     eof_ = recordCount() == 0;
@@ -598,7 +644,7 @@ void Query::first()
 
 void Query::last()
 {
-    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    if (!active_) throw DbError(QStringLiteral("A consulta não está aberta."));
     const int n = recordCount();
     row_ = n > 0 ? n - 1 : 0;
     eof_ = true;
@@ -608,7 +654,7 @@ void Query::last()
 
 void Query::next()
 {
-    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    if (!active_) throw DbError(QStringLiteral("A consulta não está aberta."));
     if (row_ + 1 < recordCount()) {
         ++row_;
         bof_ = false;
@@ -621,7 +667,7 @@ void Query::next()
 
 void Query::prior()
 {
-    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    if (!active_) throw DbError(QStringLiteral("A consulta não está aberta."));
     if (row_ > 0) {
         --row_;
         bof_ = false;
@@ -634,7 +680,7 @@ void Query::prior()
 
 void Query::moveTo(int row)
 {
-    if (!result_) throw DbError(QStringLiteral("A consulta não está aberta."));
+    if (!active_) throw DbError(QStringLiteral("A consulta não está aberta."));
     const int n = recordCount();
     if (n == 0) return;
     row = std::clamp(row, 0, n - 1);

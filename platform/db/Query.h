@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-typedef struct pg_result PGresult;
-
 namespace db {
 
 // Parses the server's text of a timestamp or date ("2026-12-15 10:20:30[.fff]"). The
@@ -22,6 +20,7 @@ QDateTime parseTimestamp(const char* s, int len, Qt::TimeSpec zone = Qt::LocalTi
 
 class Database;
 class Query;
+class ResultRows;
 
 // Told when a query opens, closes, moves to another row or goes away; data-aware
 // views (grids) follow their query through it.
@@ -46,8 +45,8 @@ public:
     QString asString() const;
     // The server's own text for the value (numbers exact, dates ISO); empty for null.
     QString rawText() const;
-    // The same text as the server sent it, without conversion, valid while the query
-    // stays on this result; it is followed by a NUL byte. Empty for null.
+    // The same text as the server sent it, without conversion, valid until the query
+    // closes; it is followed by a NUL byte. Empty for null.
     QByteArrayView rawBytes() const;
     double asFloat() const;      // null gives 0; text that is not a number throws
     qint64 asInteger() const;    // null gives 0; numbers are rounded half away from zero
@@ -121,7 +120,7 @@ public:
     void open();     // runs a statement that returns rows
     void execSql();  // runs any statement; rows, if any, are discarded
     void close();
-    bool isActive() const { return result_ != nullptr; }
+    bool isActive() const { return active_; }
     int rowsAffected() const { return rowsAffected_; }
 
     // --- navigation --------------------------------------------------------------
@@ -135,6 +134,8 @@ public:
     bool isEmpty() const { return recordCount() == 0; }
     int recordCount() const;
     int recNo() const { return row_; } // 0-based current row
+    // Bytes the rows of the open statement take (0 when closed), for measurements.
+    std::size_t rowBytes() const;
 
     // --- fields ------------------------------------------------------------------
     int fieldCount() const { return static_cast<int>(fields_.size()); }
@@ -167,7 +168,8 @@ private:
     QStringList sql_;
     std::map<QString, ParamValue> params_; // keyed by upper-case name
     std::vector<std::pair<std::string, std::string>> settings_;
-    PGresult* result_ = nullptr;
+    bool active_ = false;
+    std::unique_ptr<ResultRows> rows_; // the open statement's rows
     std::vector<Field> fields_;
     int row_ = 0;
     bool eof_ = true;

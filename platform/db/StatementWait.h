@@ -19,9 +19,11 @@ public:
 class StatementWaiter {
 public:
     virtual ~StatementWaiter() = default;
-    // Returns once the connection's answer has fully arrived (PQisBusy false) or the
-    // connection broke. True when the user cancelled the statement meanwhile: the
-    // statement was stopped on the server and the caller discards its answer.
+    // Returns once the next part of the connection's answer has arrived (PQisBusy false:
+    // the next row, or the end) or the connection broke; a query reading many rows asks
+    // again for every part that has not arrived yet. True when the user cancelled the
+    // statement meanwhile: the statement was stopped on the server and the caller
+    // discards its answer.
     virtual bool waitForAnswer(PGconn* conn) = 0;
 };
 

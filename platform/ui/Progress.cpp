@@ -132,6 +132,9 @@ bool Progress::waitForAnswer(PGconn* conn)
     if (cancelled_) db::cancelRunning(conn); // cancelled between two statements
     running_ = conn;
     const auto done = qScopeGuard([this] { running_ = nullptr; });
+    // A long answer is waited for part by part while its rows arrive: events run between
+    // the parts too, not only while the server is silent.
+    if (lastEvents_.elapsed() >= 50) processEvents(false);
     const int socket = PQsocket(conn);
     if (socket < 0) return cancelled_;
     // The socket and a timer for the window's delay wake the loop; nothing else is needed.

@@ -12,10 +12,13 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using db::Database;
 using db::DbError;
 using db::Dialect;
@@ -249,12 +252,15 @@ TEST_F(QueryTest, CancelledStatementStopsOnTheServerAndTheConnectionGoesOn)
         // Answers arrive through the waiter, rows and errors alike.
         CancellingWaiter patient(-1);
         const db::ScopedStatementWaiter installed(&patient);
+        // (a long answer is waited for in parts, as its rows arrive)
         q.setSql(QStringLiteral("select generate_series(1, 3) as n"));
         q.open();
         EXPECT_EQ(q.recordCount(), 3);
+        const int waitsForRows = patient.waits;
+        EXPECT_GE(waitsForRows, 1);
         q.setSql(QStringLiteral("select 1/0"));
         EXPECT_THROW(q.open(), DbError);
-        EXPECT_EQ(patient.waits, 2);
+        EXPECT_GT(patient.waits, waitsForRows);
     }
     CancellingWaiter impatient(200);
     const db::ScopedStatementWaiter installed(&impatient);
@@ -271,6 +277,193 @@ TEST_F(QueryTest, CancelledStatementStopsOnTheServerAndTheConnectionGoesOn)
     impatient = CancellingWaiter(-1);
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 42);
+}
+
+// Rows are read from the server a few at a time into the query's own store: values of
+// every shape come back as the server sent them, whatever block of the store holds them.
+TEST_F(QueryTest, NullsEmptyTextsAndLargeTextsReadBackExactly)
+{
+    Query q(session_->database());
+    // Row 2 holds a text of 3 MB, larger than a block of the store; rows 1 and 3 sit
+    // before and after it; row 4 has every value null.
+    q.setSql(QStringLiteral("select n, t, v from (values "
+                            "(1, '', null::numeric), "
+                            "(2, repeat('ab', 1500000), 0.50), "
+                            "(3, null, -7), "
+                            "(null, null, null)) x(n, t, v) order by n nulls last"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 4);
+    const db::Field& n = q.field(0);
+    const db::Field& t = q.field(1);
+    const db::Field& v = q.field(2);
+    struct Expected {
+        bool nNull, tNull, vNull;
+        int textLength;
+        const char* value;
+    };
+    const Expected rows[] = {{false, false, true, 0, ""}, {false, false, false, 3000000, "0,5"},
+                             {false, true, false, 0, "-7"}, {true, true, true, 0, ""}};
+    for (int r = 0; r < 4; ++r, q.next()) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(n.isNull(), rows[r].nNull);
+        EXPECT_EQ(t.isNull(), rows[r].tNull);
+        EXPECT_EQ(v.isNull(), rows[r].vNull);
+        EXPECT_EQ(t.rawBytes().size(), rows[r].textLength);
+        EXPECT_EQ(t.asString().size(), rows[r].textLength);
+        if (!t.isNull()) {
+            EXPECT_EQ(t.rawBytes().data()[t.rawBytes().size()], '\0'); // C text for the parsers
+        }
+        EXPECT_EQ(v.asString(), QString::fromUtf8(rows[r].value));
+        if (!n.isNull()) {
+            EXPECT_EQ(n.asInteger(), r + 1);
+        }
+    }
+    EXPECT_TRUE(t.asStringAt(1).startsWith(QStringLiteral("abab")));
+    EXPECT_TRUE(t.asStringAt(1).endsWith(QStringLiteral("abab")));
+
+    // Many rows over many blocks, and rows without columns.
+    q.setSql(QStringLiteral("select g, repeat(chr(65 + g % 26), g % 300) as t from generate_series(1, 60000) g"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 60000);
+    qint64 sum = 0;
+    bool textsRight = true;
+    for (q.first(); !q.eof(); q.next()) {
+        const qint64 g = q.field(0).asInteger();
+        sum += g;
+        const QString text = q.field(1).asString();
+        textsRight = textsRight && text.size() == g % 300
+                     && (text.isEmpty() || text.front() == QChar(char16_t(65 + g % 26)));
+    }
+    EXPECT_EQ(sum, qint64(60000) * 60001 / 2);
+    EXPECT_TRUE(textsRight);
+    q.moveTo(299); // g = 300: an empty text, not a null
+    EXPECT_FALSE(q.field(1).isNull());
+    EXPECT_EQ(q.field(1).rawBytes().size(), 0);
+    q.setSql(QStringLiteral("select from generate_series(1, 3)"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.fieldCount(), 0);
+}
+
+// A value equal to the row before's is kept once: texts that are a prefix of the one
+// before, or longer, empty after null and null after empty still read back as sent.
+TEST_F(QueryTest, ValuesRepeatedFromTheRowBeforeReadBackAsSent)
+{
+    const std::vector<std::optional<QString>> sequence = {
+        u"abc"_s, u"abc"_s, u"ab"_s, u"abc"_s, u"abcd"_s, u""_s, u""_s, std::nullopt, u""_s, std::nullopt,
+        std::nullopt, u"x"_s, u"Razão Social Ltda"_s, u"Razão Social Ltda"_s, u"Razão Social"_s};
+    QStringList values;
+    for (const auto& v : sequence) values << (v ? u"'"_s + *v + u"'"_s : u"null"_s);
+    Query q(session_->database());
+    q.setSql(u"select n, v, v as w from unnest(array[%1]::text[]) with ordinality x(v, n) order by n"_s.arg(
+        values.join(u',')));
+    q.open();
+    ASSERT_EQ(q.recordCount(), static_cast<int>(sequence.size()));
+    for (int r = 0; r < q.recordCount(); ++r) {
+        SCOPED_TRACE(r);
+        q.moveTo(r);
+        for (int f : {1, 2}) {
+            EXPECT_EQ(q.field(f).isNull(), !sequence[r].has_value());
+            EXPECT_EQ(q.field(f).asString(), sequence[r].value_or(QString()));
+            EXPECT_EQ(q.field(f).rawBytes().size(), sequence[r].value_or(QString()).toUtf8().size());
+        }
+    }
+
+    // 50 000 rows, the same 200 characters in runs of 1 000 rows, over many blocks: read
+    // back whole, and held once per block rather than once per row (10 MB).
+    q.setSql(QStringLiteral("select g, repeat(chr(65 + (g / 1000) % 26), 200) as t from generate_series(1, 50000) g"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 50000);
+    int wrong = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString t = q.field(1).asString();
+        const int g = static_cast<int>(q.field(0).asInteger());
+        if (t != QString(200, QChar(char16_t(65 + (g / 1000) % 26)))) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(q.rowBytes(), std::size_t(4) << 20);
+    q.close();
+    EXPECT_EQ(q.rowBytes(), 0u);
+}
+
+// A statement that fails after the server has sent part of its rows: the query reports
+// the server's error and holds none of the rows it had read; the connection goes on.
+TEST_F(QueryTest, StatementFailingAfterSomeRowsHoldsNothingAndReportsTheError)
+{
+    Query q(session_->database());
+    q.setSql(QStringLiteral("select 1 as n"));
+    q.open();
+    // 200 000 rows of ~100 bytes: the first ones reach the client long before the last
+    // row divides by zero.
+    q.setSql(QStringLiteral("select g, repeat('x', 100) as t, 1 / (200000 - g) as d from generate_series(1, 200000) g"));
+    try {
+        q.open();
+        FAIL() << "the division by zero must raise";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("division by zero"));
+    }
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(q.recordCount(), 0);
+    EXPECT_EQ(q.fieldCount(), 0);
+    EXPECT_EQ(q.rowBytes(), 0u); // the rows read before the error are gone
+    EXPECT_THROW(q.first(), DbError);
+    EXPECT_EQ(PQtransactionStatus(session_->conn()), PQTRANS_IDLE);
+    q.setSql(QStringLiteral("select 8 as n"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(0).asInteger(), 8);
+}
+
+// Waits as a window does and presses "Cancelar" once `cancelAfterMs` have passed since
+// the statement was sent, however many parts of the answer have arrived meanwhile.
+class CancellingDuringRows : public db::StatementWaiter {
+public:
+    explicit CancellingDuringRows(int cancelAfterMs) : cancelAfterMs_(cancelAfterMs) {}
+    bool waitForAnswer(PGconn* conn) override
+    {
+        if (waits++ == 0) start_ = std::chrono::steady_clock::now();
+        while (PQconsumeInput(conn) && PQisBusy(conn)) {
+            pollfd fd{PQsocket(conn), POLLIN, 0};
+            poll(&fd, 1, 20);
+            if (!cancelled && std::chrono::steady_clock::now() - start_ >= std::chrono::milliseconds(cancelAfterMs_)) {
+                EXPECT_TRUE(db::cancelRunning(conn));
+                cancelled = true;
+            }
+        }
+        return cancelled;
+    }
+    int waits = 0;
+    bool cancelled = false;
+
+private:
+    int cancelAfterMs_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+TEST_F(QueryTest, CancelWhileTheRowsArriveStopsTheStatementAndHoldsNothing)
+{
+    Query q(session_->database());
+    // A row every 5 ms, wide enough that the server sends them on in small batches: 10 s
+    // of rows unless cancelled.
+    q.setSql(QStringLiteral("select g, repeat('y', 2000) as t, pg_sleep(0.005) as s, 'rows of 5512' as marker "
+                            "from generate_series(1, 2000) g"));
+    CancellingDuringRows waiter(600);
+    {
+        const db::ScopedStatementWaiter installed(&waiter);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(q.open(), db::Cancelled);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
+    EXPECT_TRUE(waiter.cancelled);
+    EXPECT_GT(waiter.waits, 2); // rows had arrived, in several parts, before the cancel
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(q.recordCount(), 0);
+    EXPECT_EQ(q.rowBytes(), 0u);
+    EXPECT_FALSE(runsOnServer("rows of 5512"));
+    EXPECT_EQ(PQstatus(session_->conn()), CONNECTION_OK);
+    q.setSql(QStringLiteral("select 9 as n"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 9);
 }
 
 TEST_F(QueryTest, AdoptedHandleIsNeverClosed)
