@@ -276,7 +276,9 @@ TEST(PdfParts, TheOutputHookFollowsThePagesAndAThrowStopsTheFile)
             EXPECT_EQ(told.front(), 1);
             EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
             EXPECT_LE(told.back(), 120);
-            if (parts == 1) EXPECT_EQ(told.size(), 120U);
+            if (parts == 1) {
+                EXPECT_EQ(told.size(), 120U);
+            }
             EXPECT_TRUE(pdfInfo(target).contains(QRegularExpression("Pages:\\s+120\n")));
             QFile back(target);
             ASSERT_TRUE(back.open(QIODevice::WriteOnly));
