@@ -272,12 +272,15 @@ TEST(PdfParts, TheOutputHookFollowsThePagesAndAThrowStopsTheFile)
                 const ScopedOutputHook hook([&](int page, int) { told.push_back(page); });
                 writePdf(writer, doc, target);
             }
+            // In parts the other part may have begun pages before this thread's first.
             ASSERT_FALSE(told.empty());
-            EXPECT_EQ(told.front(), 1);
+            EXPECT_GE(told.front(), 1);
             EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
             EXPECT_LE(told.back(), 120);
             if (parts == 1) {
-                EXPECT_EQ(told.size(), 120U);
+                std::vector<int> every(120);
+                std::iota(every.begin(), every.end(), 1);
+                EXPECT_EQ(told, every);
             }
             EXPECT_TRUE(pdfInfo(target).contains(QRegularExpression("Pages:\\s+120\n")));
             QFile back(target);
