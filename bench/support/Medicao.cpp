@@ -12,12 +12,20 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace benchsupport {
 
 double milissegundosDesde(Relogio::time_point inicio)
 {
     return std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
+}
+
+double cpuDaThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double picoMegabytes()
@@ -52,7 +60,7 @@ PGconn* conectaComEmpresa()
 }
 
 ComparaRelatorio::ComparaRelatorio(std::vector<std::string> partes)
-    : nomes_(std::move(partes)), partes_(nomes_.size(), 0.0)
+    : nomes_(std::move(partes)), partes_(nomes_.size(), 0.0), cpuPartes_(nomes_.size(), 0.0)
 {
 }
 
@@ -72,7 +80,7 @@ void ComparaRelatorio::consulta(db::Database& database, const QStringList& texto
 void ComparaRelatorio::relatorio(benchmark::State& state, const std::function<int(Partes&)>& gera)
 {
     const Relogio::time_point inicio = Relogio::now();
-    Partes partes(partes_.data());
+    Partes partes(partes_.data(), cpuPartes_.data());
     paginas_ = gera(partes);
     const double ms = milissegundosDesde(inicio);
     relatorioMs_ += ms;
@@ -87,7 +95,10 @@ void ComparaRelatorio::contadores(benchmark::State& state) const
     state.counters["statement_ms"] = consultaMs_ / n;
     state.counters["report_ms"] = relatorioMs_ / n;
     state.counters["ratio"] = relatorioMs_ / consultaMs_;
-    for (size_t i = 0; i < nomes_.size(); ++i) state.counters[nomes_[i] + "_ms"] = partes_[i] / n;
+    for (size_t i = 0; i < nomes_.size(); ++i) {
+        state.counters[nomes_[i] + "_ms"] = partes_[i] / n;
+        state.counters[nomes_[i] + "_cpu_ms"] = cpuPartes_[i] / n;
+    }
     state.counters["peak_MB"] = picoMegabytes();
 }
 

@@ -23,6 +23,9 @@ using Relogio = std::chrono::steady_clock;
 
 // Wall time since `inicio`, in milliseconds.
 double milissegundosDesde(Relogio::time_point inicio);
+// CPU time of the calling thread so far, in milliseconds: what a part costs whatever the
+// machine's load.
+double cpuDaThreadMs();
 // The process's peak resident memory so far, in megabytes.
 double picoMegabytes();
 
@@ -34,24 +37,33 @@ PGconn* conecta();
 PGconn* conectaComEmpresa();
 
 // Times the consecutive parts of a run: each call of fim(i) adds the time since the
-// previous one (or since the start) to part i.
+// previous one (or since the start) to part i, and the calling thread's CPU time to
+// cpu[i] when given.
 class Partes {
 public:
-    explicit Partes(double* somas) : somas_(somas) {}
+    explicit Partes(double* somas, double* cpu = nullptr) : somas_(somas), cpu_(cpu) {}
     void fim(int i)
     {
         somas_[i] += milissegundosDesde(inicio_);
         inicio_ = Relogio::now();
+        if (cpu_) {
+            const double agora = cpuDaThreadMs();
+            cpu_[i] += agora - cpuInicio_;
+            cpuInicio_ = agora;
+        }
     }
 
 private:
     double* somas_;
+    double* cpu_;
     Relogio::time_point inicio_ = Relogio::now();
+    double cpuInicio_ = cpuDaThreadMs();
 };
 
 // A report timed against its bare statement, both in every iteration, one after the
 // other, so that both see the same load. Gives the counters rows, pages, statement_ms,
-// report_ms, ratio (report_ms / statement_ms), each part's mean (NAME_ms) and peak_MB.
+// report_ms, ratio (report_ms / statement_ms), each part's mean (NAME_ms), the CPU time
+// of the part on the report's thread (NAME_cpu_ms) and peak_MB.
 class ComparaRelatorio {
 public:
     explicit ComparaRelatorio(std::vector<std::string> partes);
@@ -67,6 +79,7 @@ public:
 private:
     std::vector<std::string> nomes_;
     std::vector<double> partes_;
+    std::vector<double> cpuPartes_;
     double consultaMs_ = 0;
     double relatorioMs_ = 0;
     int linhas_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/format/DisplayFormat.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <charconv>
@@ -137,6 +138,7 @@ QString renderSection(const NumberSection& sec, const DecimalDigits& d, const Fo
     }
 
     QString out;
+    out.reserve(n + n / 3 + sec.fracCount + 8);
     auto digit = [&](int pos) { // pos: 1-based from the right of the integer part
         out += QLatin1Char(integer[static_cast<size_t>(n - pos)]);
         if (sec.grouping && pos > 1 && (pos - 1) % 3 == 0) out += fs.thousandSeparator;
@@ -196,11 +198,46 @@ QStringList splitSections(const QString& format)
     return sections;
 }
 
+// A number format split into its sections and read, once per format: a report formats
+// thousands of values with a handful of formats.
+struct NumberFormat {
+    QStringList sections;
+    std::vector<NumberSection> parsed; // one per section
+};
+
+const NumberFormat& numberFormat(const QString& format)
+{
+    thread_local QHash<QString, NumberFormat> formats;
+    if (const auto it = formats.constFind(format); it != formats.constEnd()) return it.value();
+    if (formats.size() >= 256) formats.clear();
+    NumberFormat nf;
+    nf.sections = splitSections(format);
+    for (const QString& section : nf.sections) nf.parsed.push_back(parseSection(section));
+    return formats.insert(format, std::move(nf)).value();
+}
+
 // --- dates -------------------------------------------------------------------------
 
-QLocale namesLocale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+const QLocale& namesLocale()
+{
+    static const QLocale names(QLocale::Portuguese, QLocale::Brazil);
+    return names;
+}
 
-QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int v)
+{
+    if (v < 0 || v > 99) return QString::number(v);
+    const QChar digits[2] = {QChar(u'0' + v / 10), QChar(u'0' + v % 10)};
+    return QString(digits, 2);
+}
+
+QString fourDigits(int v)
+{
+    if (v < 0 || v > 9999) return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0'));
+    const QChar digits[4] = {QChar(u'0' + v / 1000), QChar(u'0' + v / 100 % 10), QChar(u'0' + v / 10 % 10),
+                             QChar(u'0' + v % 10)};
+    return QString(digits, 4);
+}
 
 // Letters run of the same letter, case-insensitive, starting at i.
 qsizetype runOf(const QString& f, qsizetype i)
@@ -238,22 +275,23 @@ QString plainNumber(double value, const FormatSettings& fs)
 QString displayNumber(const QString& format, double value, const FormatSettings& fs)
 {
     if (std::isnan(value) || std::isinf(value) || format.isEmpty()) return plainNumber(value, fs);
-    const QStringList sections = splitSections(format);
+    const NumberFormat& nf = numberFormat(format);
+    const QStringList& sections = nf.sections;
     const bool negative = value < 0;
     const bool ownNegative = negative && sections.size() >= 2 && !sections.at(1).isEmpty();
-    NumberSection sec = parseSection(sections.at(ownNegative ? 1 : 0));
-    DecimalDigits digits = roundedDigits(std::fabs(value), sec.fracCount);
+    const NumberSection* sec = &nf.parsed.at(ownNegative ? 1 : 0);
+    DecimalDigits digits = roundedDigits(std::fabs(value), sec->fracCount);
     if (digits.isZero()) {
         if (sections.size() >= 3 && !sections.at(2).isEmpty()) {
-            sec = parseSection(sections.at(2));
-            digits = roundedDigits(0.0, sec.fracCount);
+            sec = &nf.parsed.at(2);
+            digits = roundedDigits(0.0, sec->fracCount);
         } else if (ownNegative) {
-            sec = parseSection(sections.at(0));
-            digits = roundedDigits(0.0, sec.fracCount);
+            sec = &nf.parsed.at(0);
+            digits = roundedDigits(0.0, sec->fracCount);
         }
-        return renderSection(sec, digits, fs);
+        return renderSection(*sec, digits, fs);
     }
-    const QString text = renderSection(sec, digits, fs);
+    const QString text = renderSection(*sec, digits, fs);
     return negative && !ownNegative ? QLatin1Char('-') + text : text;
 }
 
@@ -263,9 +301,9 @@ QString displayDateTime(const QString& format, const QDateTime& value, const For
     const QString f = format.isEmpty() ? QStringLiteral("c") : format;
     const QDate date = value.date();
     const QTime time = value.time();
-    const bool twelve = usesTwelveHours(f);
-    const QLocale names = namesLocale();
+    const QLocale& names = namesLocale();
     QString out;
+    out.reserve(f.size() + 16);
     bool afterHour = false; // an m right after h or hh means minutes
     for (qsizetype i = 0; i < f.size();) {
         const QChar c = f.at(i);
@@ -320,11 +358,10 @@ QString displayDateTime(const QString& format, const QDateTime& value, const For
                 }
             }
         } else if (lc == QLatin1Char('y')) {
-            out += run <= 2 ? twoDigits(date.year() % 100)
-                            : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            out += run <= 2 ? twoDigits(date.year() % 100) : fourDigits(date.year());
         } else if (lc == QLatin1Char('h')) {
             int h = time.hour();
-            if (twelve) { h %= 12; if (h == 0) h = 12; }
+            if (usesTwelveHours(f)) { h %= 12; if (h == 0) h = 12; }
             out += run == 1 ? QString::number(h) : twoDigits(h);
             hourToken = true;
         } else if (lc == QLatin1Char('n')) {

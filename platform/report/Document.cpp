@@ -190,9 +190,16 @@ void PrimitiveList::reserve(size_t primitives, qsizetype textBytes)
     body_.texts.reserve(textBytes);
 }
 
-void PrimitiveList::freeze()
+void PrimitiveList::freeze(bool compressed)
 {
-    if (frozen()) return;
+    if (sealed_) return;
+    sealed_ = true;
+    if (!compressed) {
+        body_.records.shrink_to_fit();
+        body_.texts.squeeze();
+        body_.palette.shrink_to_fit();
+        return;
+    }
     frozen_ = compress(body_);
     body_ = Body{};
     serial_ = nextSerial.fetch_add(1);

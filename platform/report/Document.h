@@ -40,7 +40,8 @@ struct Primitive {
 // palette of the page's own and every text in one buffer (one byte per character when
 // the text is Latin-1). A finished page is frozen: the packed form is compressed, so that
 // a report of thousands of pages stays small, and unpacked again when read (the last
-// pages read stay unpacked, per thread). Page numbers and counts (late texts) stay
+// pages read stay unpacked, per thread); the layout leaves the first megabytes of a
+// report's pages plain. Page numbers and counts (late texts) stay
 // outside, to be filled in without unpacking. Read it as a list of Primitive values:
 // each one read is unpacked into a copy.
 class PrimitiveList {
@@ -62,9 +63,10 @@ public:
     void setLateText(size_t k, const QString& text) { lates_.at(k).text = text; }
 
     void reserve(size_t primitives, qsizetype textBytes);
-    // Compresses the packed form; push_back is refused from then on.
-    void freeze();
-    bool frozen() const { return !frozen_.isEmpty(); }
+    // Ends the list: push_back is refused from then on. The packed form is compressed
+    // unless `compress` is false (pages kept plain cost nothing to read).
+    void freeze(bool compress = true);
+    bool frozen() const { return sealed_; }
     size_t memoryBytes() const;
 
     class const_iterator {
@@ -119,7 +121,8 @@ private:
     quint16 colorIndex(QRgb color);
 
     Body body_;           // while open
-    QByteArray frozen_;   // once frozen: body_ compressed
+    QByteArray frozen_;   // once frozen and compressed: body_ compressed
+    bool sealed_ = false; // frozen: no more push_back
     quint64 serial_ = 0;  // names the frozen form for the unpacked pages kept
     size_t count_ = 0;
     std::vector<LateText> lates_;

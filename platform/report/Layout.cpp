@@ -35,6 +35,9 @@ struct Mark {
     Unit y = 0;
 };
 
+// How much of a report's pages stays uncompressed.
+constexpr size_t kPlainPageBytes = size_t{8} << 20;
+
 Unit extentOf(const Primitive& p) { return p.kind == Primitive::Kind::Line ? std::max<Unit>(p.h, 0) : p.h; }
 
 class Engine {
@@ -97,7 +100,12 @@ private:
         for (const Primitive& p : open_.primitives) chars += p.text.size();
         list.reserve(open_.primitives.size(), chars);
         for (const Primitive& p : open_.primitives) list.push_back(p);
-        list.freeze();
+        // The first pages stay plain, up to a few megabytes: compressing them would cost
+        // more than a short report's whole layout, and reading them costs nothing.
+        const size_t bytes = list.memoryBytes();
+        const bool plain = plainBytes_ + bytes <= kPlainPageBytes;
+        list.freeze(!plain);
+        plainBytes_ = plain ? plainBytes_ + bytes : kPlainPageBytes + 1; // the rest compressed
         open_.primitives.clear();
     }
 
@@ -625,6 +633,7 @@ private:
     Unit placedY_ = 0;
     size_t placedIndex_ = 0; // the first primitive of the band placed last
     std::vector<Mark*> marks_; // open keep-together groups, outermost first
+    size_t plainBytes_ = 0;    // held by the pages left uncompressed
     std::unordered_map<const Item*, ItemRun> itemRuns_; // node-based: references stay valid
     std::deque<FontRef> fonts_;
     const FontRef* lastFont_ = nullptr;

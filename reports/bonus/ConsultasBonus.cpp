@@ -21,7 +21,9 @@ const char16_t* const kAnalitico[] = {
     u"          ,   TRIM(USER) USUARIO",
     // Numbered per assessment line: each line's bonus counts once, also when its CT-e ran on
     // vehicles of another goal category than the line's (the vehicle's category is printed).
-    u"          ,   ROW_NUMBER ()OVER (PARTITION BY TMP.ID_APURACAO_GRATIFICAMOTORISTA ORDER BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA)LINHA",
+    // The trip, the CT-e and the freight close the order (a line's rows are unique on them),
+    // so the same row carries the line's values whatever plan the server chooses.
+    u"          ,   ROW_NUMBER ()OVER (PARTITION BY TMP.ID_APURACAO_GRATIFICAMOTORISTA ORDER BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA,TMP.ID_CTE_VIAGEM,TMP.ID_CTE,TMP.VALOR_FRETE)LINHA",
     u"        FROM(SELECT T.*",
     u"                ,   T.CODIGO_MOTORISTA || ' - ' || FUN.NOME NOME_MOTORISTA",
     u"                ,   FUN.NOME MOTORISTA",
@@ -88,8 +90,10 @@ const char16_t* const kAnalitico[] = {
     u"                       AND EMP.CODIGO_EMPRESA             = AG.CODIGO_EMPRESA",
     u"                       AND META.ID_CATEGORIA_META         = AGM.ID_CATEGORIA_META",
     u"                       AND EQP.CODIGO_EQUIPAMENTO         = VEI.CODIGO_EQUIPAMENTO",
+    // The CT-e's tractor, else its first vehicle line; among lines of one kind the lowest
+    // line, as the commission report takes it.
     u"                       AND VEI.ID_CTE_VEICULO             = ( SELECT TMP.ID_CTE_VEICULO",
-    u"                                                                FROM( SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1)) LINHA",
+    u"                                                                FROM( SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1), V2.ID_CTE_VEICULO) LINHA",
     u"                                                                        FROM KORVA_FIS.CTE_VEICULO V2,",
     u"                                                                             KORVA_FRO.EQUIPAMENTO E2",
     u"                                                                       WHERE V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO",
@@ -162,22 +166,24 @@ const char16_t* const kAnalitico[] = {
 };
 
 const char16_t* const kSintetico[] = {
+    // The neighbours' order and the rows' order are one and the same, down to the plate, so a
+    // repeated name is hidden against the row printed above it.
     u"SELECT  TMP3.USUARIO",
     u"  ,     TMP3.NUMERO_PLACA",
     u"  ,     TMP3.NOME_MOTORISTA",
     u"  ,     TMP3.ID_CATEGORIA_META",
     u"  ,     TMP3.CODIGO_MOTORISTA",
     u"  ,     TMP3.MOTORISTA",
-    u"  ,     LAG(TMP3.CODIGO_MOTORISTA,1) OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META) ANTERIOR_CODIGO_MOTORISTA",
-    u"  ,     LEAD(TMP3.CODIGO_MOTORISTA,1)OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META) PROXIMO_CODIGO_MOTORISTA",
+    u"  ,     LAG(TMP3.CODIGO_MOTORISTA,1) OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META,TMP3.CODIGO_MOTORISTA,TMP3.NUMERO_PLACA) ANTERIOR_CODIGO_MOTORISTA",
+    u"  ,     LEAD(TMP3.CODIGO_MOTORISTA,1)OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META,TMP3.CODIGO_MOTORISTA,TMP3.NUMERO_PLACA) PROXIMO_CODIGO_MOTORISTA",
     u"  ,     TMP3.DESC_CATEGORIA_META",
     u"  ,     COUNT(TMP3.ID_CTE_VIAGEM)QTD_VIAGEM",
     u"  ,     SUM(TMP3.VALOR_FRETE)TOTAL_FRETE",
     u"  ,     SUM(TMP3.FATURAMENTO_BRUTO)FATURAMENTO_BRUTO",
     u"  ,     SUM(TMP3.VLR_GRATIFICACAO)VLR_GRATIFICACAO",
-    u"  ,     LAG(TMP3.ID_APURACAO_GRATIFICACAO,1)OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META) ANTERIOR_APURACAO",
+    u"  ,     LAG(TMP3.ID_APURACAO_GRATIFICACAO,1)OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META,TMP3.CODIGO_MOTORISTA,TMP3.NUMERO_PLACA) ANTERIOR_APURACAO",
     u"  ,     TMP3.ID_APURACAO_GRATIFICACAO",
-    u"  ,     LEAD(TMP3.ID_APURACAO_GRATIFICACAO,1)OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META) PROXIMO_APURACAO",
+    u"  ,     LEAD(TMP3.ID_APURACAO_GRATIFICACAO,1)OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META,TMP3.CODIGO_MOTORISTA,TMP3.NUMERO_PLACA) PROXIMO_APURACAO",
     u"  ,     TMP3.DATA_INICIAL",
     u"  ,     TMP3.DATA_FINAL",
     u"  FROM(SELECT GRATIFICACAO.NOME_MOTORISTA",
@@ -204,8 +210,9 @@ const char16_t* const kSintetico[] = {
     u"           ,    DECODE(LINHA,1,NVL(GRATIFICACAO.VALOR_GRATIFICACAO,0),0)VLR_GRATIFICACAO",
     u"         FROM(SELECT TMP.*",
     u"                 ,   TRIM(USER) USUARIO",
-    // Numbered per assessment line, as the analytic statement.
-    u"                 ,   ROW_NUMBER ()OVER (PARTITION BY TMP.ID_APURACAO_GRATIFICAMOTORISTA ORDER BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA)LINHA",
+    // Numbered per assessment line and to the trip and CT-e, as the analytic statement: the
+    // plate row that shows the line's gross billing and bonus is the one of its first trip.
+    u"                 ,   ROW_NUMBER ()OVER (PARTITION BY TMP.ID_APURACAO_GRATIFICAMOTORISTA ORDER BY TMP.ID_APURACAO_GRATIFICACAO,TMP.ID_CATEGORIA_META,TMP.CODIGO_MOTORISTA,TMP.ID_CTE_VIAGEM,TMP.ID_CTE,TMP.VALOR_FRETE)LINHA",
     u"               FROM(SELECT T.*",
     u"                       ,   T.CODIGO_MOTORISTA || ' - ' || FUN.NOME NOME_MOTORISTA",
     u"                       ,   FUN.NOME MOTORISTA",
@@ -253,7 +260,7 @@ const char16_t* const kSintetico[] = {
     u"                               and META.ID_CATEGORIA_META         = AGM.ID_CATEGORIA_META",
     u"                               AND EQP.CODIGO_EQUIPAMENTO         = VEI.CODIGO_EQUIPAMENTO",
     u"                               AND VEI.ID_CTE_VEICULO             = ( SELECT TMP.ID_CTE_VEICULO",
-    u"                                                                        FROM( SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1)) LINHA",
+    u"                                                                        FROM( SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1), V2.ID_CTE_VEICULO) LINHA",
     u"                                                                                FROM KORVA_FIS.CTE_VEICULO V2,",
     u"                                                                                     KORVA_FRO.EQUIPAMENTO E2",
     u"                                                                               WHERE V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO",
@@ -319,6 +326,8 @@ const char16_t* const kSintetico[] = {
     u"     ORDER BY TMP3.ID_APURACAO_GRATIFICACAO",
     u"         ,    TMP3.MOTORISTA",
     u"         ,    TMP3.ID_CATEGORIA_META",
+    u"         ,    TMP3.CODIGO_MOTORISTA",
+    u"         ,    TMP3.NUMERO_PLACA",
 };
 
 template <size_t N>

@@ -21,6 +21,8 @@ struct FiltrosComissao {
     double viagem = 0;
     int filtroData = 0;      // 0 emission, 1 departure, 2 service, 3 return
     int filtroDocumento = 0; // 0 the CT-e's dates, 1 the trip's
+
+    bool operator==(const FiltrosComissao&) const = default;
 };
 
 // The two branches of every filter statement's CT-e lines: one filters by the CT-e's dates,

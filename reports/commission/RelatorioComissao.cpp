@@ -112,13 +112,41 @@ bool RelatorioComissao::abreConsulta(int modo, const FiltrosComissao& filtros)
     filtroDocumento_ = filtros.filtroDocumento;
     db::Query& q = consulta(modo);
     vinculaFiltros(q, filtros);
-    q.open();
-    return !q.isEmpty();
+    if (modo == Analitico) adiantaTotal(filtros);
+    try {
+        q.open();
+    } catch (...) {
+        descartaTotalAdiantado();
+        throw;
+    }
+    if (q.isEmpty()) {
+        descartaTotalAdiantado();
+        return false;
+    }
+    return true;
+}
+
+void RelatorioComissao::adiantaTotal(const FiltrosComissao& filtros)
+{
+    totalAdiantado_.reset();
+    esperaTotal();
+    vinculaFiltros(*Qry_TotalGratificacao, filtros);
+    if (iniciaTotalParalelo(filtros)) totalAdiantado_ = filtros;
+}
+
+void RelatorioComissao::descartaTotalAdiantado()
+{
+    if (!totalAdiantado_) return;
+    totalAdiantado_.reset();
+    esperaTotal();
 }
 
 void RelatorioComissao::preparaAnalitico(const FiltrosComissao& filtros, bool motoristaPorPagina)
 {
     ppRelatorio->group(0).newPage = motoristaPorPagina;
+    const bool adiantado = totalAdiantado_ && *totalAdiantado_ == filtros && totalPendente_.valid();
+    totalAdiantado_.reset();
+    if (adiantado) return;
     esperaTotal();
     vinculaFiltros(*Qry_TotalGratificacao, filtros);
     totalLido_ = pplTotalPrincipal_.get();

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <future>
 #include <memory>
 
@@ -63,11 +65,16 @@ public:
     report::Report& relatorio(int modo) const;
 
     // Binds the filters to the mode's statement and opens it; false when it returned no
-    // row. The report start reads the document basis from these filters.
+    // row. The report start reads the document basis from these filters. For the analytic
+    // report the overall bonus total, which does not depend on the lines, starts at once on
+    // the second connection and runs beside the lines' statement (preparaAnalitico with
+    // the same filters keeps it); it is stopped when the statement fails, is cancelled or
+    // returns no row.
     bool abreConsulta(int modo, const FiltrosComissao& filtros);
     // Analytic only: every driver name on a page of its own or not, and the overall
-    // bonus total opened with the same filters. The total runs on a second connection of
-    // the library's own while the lines are laid out, and the summary waits for it; with
+    // bonus total opened with the same filters (kept when abreConsulta started it). The
+    // total runs on a second connection of the library's own while the lines' statement
+    // runs and the lines are laid out, and the summary waits for it; with
     // no installation settings for one, or while the report's connection is inside a
     // transaction (whose changes another session would not see), it runs here and now on
     // the report's connection (Qry_TotalGratificacao), as it also does when the second
@@ -102,6 +109,10 @@ private:
     GratificacaoViagens gratificacoes_;
 
     bool iniciaTotalParalelo(const FiltrosComissao& filtros);
+    // Starts the total on the second connection ahead of the lines' statement, when it can
+    // run there; descartaTotalAdiantado stops one that nobody will read.
+    void adiantaTotal(const FiltrosComissao& filtros);
+    void descartaTotalAdiantado();
     // Ends a total still running on the second connection that nobody will read: a
     // cancel request stops its statement on the server, then the worker is waited for.
     void esperaTotal();
@@ -114,6 +125,7 @@ private:
     std::unique_ptr<report::QueryPipeline> pplTotalParalelo_;
     report::QueryPipeline* totalLido_ = nullptr;
     bool semConexaoTotal_ = false;
+    std::optional<FiltrosComissao> totalAdiantado_; // the filters of a total started early
     db::CancelSwitch paraTotal_;
     // Declared last: destroyed first, it waits for the statement it runs.
     std::future<void> totalPendente_;

@@ -108,7 +108,8 @@ TEST_F(PreviewTest, GeneratesOnceWhenOpenedAndAgainOnlyAtTheNextShow)
 TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsLaidOutAndAFarPageIsWaitedFor)
 {
     std::vector<QVariantList> rows;
-    for (int i = 1; i <= 25000; ++i) rows.push_back({i});
+    // Long enough that laying it all out takes longer than showing the window.
+    for (int i = 1; i <= 100000; ++i) rows.push_back({i});
     data.setRows(rows);
     const int total = r.generate().pageCount(); // laid out in one go, for comparison
     generated = 0;

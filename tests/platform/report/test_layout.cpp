@@ -396,6 +396,39 @@ TEST(Layout, AReportWithoutRowsPrintsItsTitleAndSummary)
     EXPECT_EQ(d.texts(0).last(), QStringLiteral("05/03/2026 14:07"));
 }
 
+// A report's first pages stay plain, up to a few megabytes; the pages after them are
+// compressed (memory stays flat in the page count). Both kinds read back as laid out.
+TEST(Layout, PagesPastTheFirstMegabytesAreCompressedAndReadBackAsLaidOut)
+{
+    Fixture f;
+    // A label of a million characters on every line: about 5 MB of text per page.
+    const QString longa = QString(1'000'000, QLatin1Char('x')) + QStringLiteral("ç");
+    f.r.detail.add({Label(longa), {}, Arial(8), Align::Left, 0, 0.5, 10});
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 14; ++i) rows.push_back(row("A", QStringLiteral("linha %1").arg(i), 1));
+    f.data.setRows(rows);
+    const Document d = f.r.generate();
+    ASSERT_GE(d.pageCount(), 3);
+    int linhas = 0;
+    QStringList nomes;
+    for (int i = 0; i < d.pageCount(); ++i) {
+        for (const QString& t : body(d, i))
+            if (t.contains(QStringLiteral("linha"))) nomes << t.mid(t.indexOf(QLatin1Char(' ')) + 1);
+        for (const Primitive& p : d.pages[static_cast<size_t>(i)].primitives)
+            if (p.text.size() == longa.size()) {
+                EXPECT_EQ(p.text, longa) << "page " << i + 1;
+                ++linhas;
+            }
+        EXPECT_TRUE(d.pages[static_cast<size_t>(i)].primitives.frozen());
+    }
+    EXPECT_EQ(linhas, 14);
+    ASSERT_EQ(nomes.size(), 14);
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(nomes.at(i), QStringLiteral("linha %1").arg(i));
+    // The first page is held as it was packed, the last ones compressed.
+    EXPECT_GT(d.pages.front().primitives.memoryBytes(), size_t{4'000'000});
+    EXPECT_LT(d.pages.back().primitives.memoryBytes(), size_t{200'000});
+}
+
 TEST(Layout, ImagesKeepTheirAspectInTheirBox)
 {
     Fixture f;

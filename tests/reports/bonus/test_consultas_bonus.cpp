@@ -198,6 +198,43 @@ TEST_F(ConsultasBonus, ALineWithCteOnVehiclesOfAnotherCategoryCountsItsBonusOnce
     EXPECT_EQ(QString::number(bruto, 'f', 2), QStringLiteral("4000.00"));
 }
 
+// Which row of an assessment line shows its gross billing and bonus (and so, in the
+// synthetic report, which plate prints them) is decided by the statements, not by the
+// server's plan. Gustavo's line in May ran on GAM-0004 first (trip 3112), then on GAM-0001,
+// whose vehicle sorts first: grouping by sorting gave the values to GAM-0001 and grouping by
+// hashing to GAM-0004. CT-e 3118 ran on two tractors: its lower vehicle line, GAM-0004.
+TEST_F(ConsultasBonus, TheRowThatCarriesALinesValuesDoesNotDependOnTheServersPlan)
+{
+    FiltrosBonus maio;
+    maio.dataInicio = QDate(2024, 5, 1);
+    maio.dataFim = QDate(2024, 5, 31);
+    const struct {
+        const char* plano;
+        const char* ajustes;
+    } planos[] = {
+        {"the server's choice", ""},
+        {"grouping and numbering by sorting", "SET enable_hashagg = off"},
+        {"grouping by hashing", "SET enable_sort = off; SET enable_incremental_sort = off"},
+        {"no hash joins", "SET enable_hashjoin = off; SET enable_mergejoin = off"},
+    };
+    for (const auto& p : planos) {
+        SCOPED_TRACE(p.plano);
+        session_->exec("RESET ALL");
+        if (*p.ajustes) session_->exec(p.ajustes);
+        auto s = sintetico(maio);
+        // driver | plate | trips | freight | gross billing | bonus
+        EXPECT_EQ(linhas(*s, {"CODIGO_MOTORISTA", "NUMERO_PLACA", "QTD_VIAGEM", "TOTAL_FRETE", "FATURAMENTO_BRUTO",
+                              "VLR_GRATIFICACAO"}),
+                  QStringList({"317|GAM-0001|1|2000.00|0.00|0.00", "317|GAM-0004|3|4400.00|6400.00|192.00"}));
+        auto a = analitico(maio);
+        // CT-e | plate | row in its line | bonus
+        EXPECT_EQ(linhas(*a, {"ID_CTE", "NUMERO_PLACA", "LINHA", "VLR_GRATIFICACAO"}),
+                  QStringList({"3115|GAM-0004|1|192.00", "3116|GAM-0001|2|0.00", "3117|GAM-0004|3|0.00",
+                               "3118|GAM-0004|4|0.00"}));
+    }
+    session_->exec("RESET ALL");
+}
+
 TEST_F(ConsultasBonus, TheFiltersChooseAssessmentsWhollyInsideThePeriod)
 {
     struct Caso {
@@ -247,8 +284,8 @@ TEST_F(ConsultasBonus, SyntheticGivesALinePerPlateWithItsNeighbours)
                                   "DESC_CATEGORIA_META", "QTD_VIAGEM", "TOTAL_FRETE", "FATURAMENTO_BRUTO",
                                   "VLR_GRATIFICACAO", "ANTERIOR_APURACAO", "ID_APURACAO_GRATIFICACAO",
                                   "PROXIMO_APURACAO", "DATA_INICIAL", "DATA_FINAL"}));
-    // The neighbours follow the order (assessment, driver's name, category), whichever of
-    // Antonio's two plates in 3002 comes first.
+    // The neighbours follow the rows' order (assessment, driver's name, category, driver's
+    // code, plate): Antonio's two plates in 3002 in plate order.
     EXPECT_EQ(linhas(*q, {"ID_APURACAO_GRATIFICACAO", "CODIGO_MOTORISTA", "ID_CATEGORIA_META",
                           "ANTERIOR_CODIGO_MOTORISTA", "PROXIMO_CODIGO_MOTORISTA", "ANTERIOR_APURACAO",
                           "PROXIMO_APURACAO"}),
@@ -261,9 +298,8 @@ TEST_F(ConsultasBonus, SyntheticGivesALinePerPlateWithItsNeighbours)
                   "3002|311|71|311|314|3002|3004",
                   "3004|314|72|311|null|3002|null",
               }));
-    QStringList porPlaca = linhas(*q, {"ID_APURACAO_GRATIFICACAO", "CODIGO_MOTORISTA", "DESC_CATEGORIA_META",
-                                       "NUMERO_PLACA", "QTD_VIAGEM", "TOTAL_FRETE"});
-    porPlaca.sort();
+    const QStringList porPlaca = linhas(*q, {"ID_APURACAO_GRATIFICACAO", "CODIGO_MOTORISTA", "DESC_CATEGORIA_META",
+                                             "NUMERO_PLACA", "QTD_VIAGEM", "TOTAL_FRETE"});
     EXPECT_EQ(porPlaca, QStringList({
                             "3001|311|CARRETA|GAM-0001|3|5000.00",
                             "3001|312|CARRETA|GAM-0004|1|3000.00",

@@ -463,16 +463,19 @@ TEST_F(LayoutsFixture, AReportEndedBeforeItsSummaryStopsTheBonusTotalOnTheServer
         return sim;
     };
     RelatorioComissao rel(QStringLiteral("Data_Base"));
-    ASSERT_TRUE(rel.abreConsulta(Analitico, marco_));
     // Another session holds a table the total reads, for four seconds: the total waits
-    // on the server.
-    PGconn* cadeado = testsupport::connect(banco_);
-    testsupport::exec(cadeado, "begin; lock table korva_fis.cte_motorista in access exclusive mode");
-    std::thread solta([cadeado] {
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-        testsupport::exec(cadeado, "rollback");
-        PQfinish(cadeado);
-    });
+    // on the server. (The total does not need the lines' statement: started here by
+    // preparaAnalitico alone, as when the lines were read before the table was taken.)
+    auto cadeadoPor4s = [&] {
+        PGconn* cadeado = testsupport::connect(banco_);
+        testsupport::exec(cadeado, "begin; lock table korva_fis.cte_motorista in access exclusive mode");
+        return std::thread([cadeado] {
+            std::this_thread::sleep_for(std::chrono::seconds(4));
+            testsupport::exec(cadeado, "rollback");
+            PQfinish(cadeado);
+        });
+    };
+    std::thread solta = cadeadoPor4s();
     auto espera = qScopeGuard([&] { solta.join(); });
     rel.preparaAnalitico(marco_, false);
     ASSERT_TRUE(rel.totalEmParalelo());
@@ -484,6 +487,20 @@ TEST_F(LayoutsFixture, AReportEndedBeforeItsSummaryStopsTheBonusTotalOnTheServer
     EXPECT_FALSE(esperando());
     solta.join();
     espera.dismiss();
+
+    // The analytic statement starts the total beside it; when the statement fails (its
+    // time runs out while the table is held) the total is stopped too, nothing is left
+    // waiting on the server, and the report's connection is unchanged.
+    solta = cadeadoPor4s();
+    auto esperaDeNovo = qScopeGuard([&] { solta.join(); });
+    sessao_.exec("set statement_timeout = 700");
+    relogio.restart();
+    EXPECT_THROW(rel.abreConsulta(Analitico, marco_), std::exception);
+    EXPECT_LT(relogio.elapsed(), 2000);
+    EXPECT_FALSE(esperando());
+    sessao_.exec("reset statement_timeout");
+    solta.join();
+    esperaDeNovo.dismiss();
 
     const QStringList paginas = paginasPdf(prepara(rel, Analitico, marco_), QStringLiteral("depois.pdf"));
     EXPECT_TRUE(rel.totalEmParalelo());
