@@ -112,6 +112,12 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
             throw;
         }
     });
+    // Printing shows its pages in the progress window; "Cancelar" there drops the print
+    // and leaves the preview open.
+    ppViewer1->setPrintScope([this](const std::function<void()>& print) {
+        ui::Progress progress(this, ui::Progress::printingText(1, ppViewer1->pageCount()));
+        print();
+    });
     ui::connect(pageNumberEdit, &TNumEdit::OnEnter, this, [this] { NumEdit1Enter(pageNumberEdit); });
     ui::connect(pageNumberEdit, &TNumEdit::OnExit, this, [this] { NumEdit1Exit(pageNumberEdit); });
     ui::connect(pageNumberEdit, &TNumEdit::OnKeyDown, this,

@@ -11,8 +11,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include <atomic>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace report {
 
@@ -33,6 +34,12 @@ QPageLayout pageLayoutFor(double widthMm, double heightMm)
                        QPageLayout::Millimeter);
 }
 
+OutputHook& outputHook()
+{
+    static OutputHook hook;
+    return hook;
+}
+
 std::optional<PdfWriter>& pdfWriterSetting()
 {
     static std::optional<PdfWriter> writer;
@@ -51,15 +58,15 @@ struct PdfTarget {
     QString cannotEnd;
 };
 
-// Writes a run of pages as one PDF file on `out`. With `stop` set, a part of a file written
-// in parts gives up at its next page once another part has failed.
+// Writes a run of pages as one PDF file on `out`, asking beforePage before each page; when
+// it says no, the writing stops there (what was written is dropped by the caller).
 void writeRange(const PdfTarget& target, const Document& doc, QIODevice& out, PageRange pages,
-                const std::atomic<bool>* stop = nullptr)
+                const BeforePage& beforePage)
 {
     if (target.engine == PdfWriter::Cairo) {
         CairoPdfWriter writer(out, doc, target.layout.fullRectPoints().size(), target.title);
         for (int i = pages.first; i <= pages.last; ++i) {
-            if (stop && *stop) return;
+            if (beforePage && !beforePage(i)) return;
             writer.addPage(doc.pages.at(static_cast<size_t>(i)));
         }
         writer.finish();
@@ -72,7 +79,7 @@ void writeRange(const PdfTarget& target, const Document& doc, QIODevice& out, Pa
     writer.setPageLayout(target.layout);
     QPainter painter;
     if (!painter.begin(&writer)) throw ReportError(target.cannotBegin);
-    paintPages(doc, painter, writer, pages.first, pages.last);
+    paintPages(doc, painter, writer, pages.first, pages.last, beforePage);
     if (!painter.end()) throw ReportError(target.cannotEnd);
 }
 
@@ -81,15 +88,24 @@ void writeRange(const PdfTarget& target, const Document& doc, QIODevice& out, Pa
 void writePages(QIODevice& out, PdfTarget target, const Document& doc, int first, int last)
 {
     if (target.engine == PdfWriter::Cairo && !cairoCanDraw(doc)) target.engine = PdfWriter::Qt;
-    const int parts = pdfParts(last - first + 1);
+    const int count = last - first + 1;
+    const OutputHook hook = outputHook(); // a copy: the hook may be replaced meanwhile
+    const int parts = pdfParts(count);
     if (parts <= 1) {
-        writeRange(target, doc, out, {first, last});
+        writeRange(target, doc, out, {first, last}, [&](int i) {
+            if (hook) hook(i - first + 1, count);
+            return true;
+        });
         return;
     }
-    writePdfInParts(out, splitPages(doc, first, last, parts),
-                    [&](QIODevice& part, PageRange pages, const std::atomic<bool>& stop) {
-                        writeRange(target, doc, part, pages, &stop);
-                    });
+    PartsProgress progress;
+    if (hook) progress = [&](int begun) { hook(std::min(begun, count), count); };
+    writePdfInParts(
+        out, splitPages(doc, first, last, parts),
+        [&](QIODevice& part, PageRange pages, const std::function<bool()>& nextPage) {
+            writeRange(target, doc, part, pages, [&](int) { return nextPage(); });
+        },
+        progress);
 }
 
 } // namespace
@@ -111,11 +127,15 @@ QString printerOutputFile()
     return qEnvironmentVariable("COMISSAO_PRINTER_PDF");
 }
 
-void paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int first, int last)
+OutputHook setOutputHook(OutputHook hook) { return std::exchange(outputHook(), std::move(hook)); }
+
+void paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int first, int last,
+                const BeforePage& beforePage)
 {
     // The painter's origin is the paper's corner (no margins on the device).
     PagePainter pages(doc, painter, device.logicalDpiX() / 25.4);
     for (int i = first; i <= last; ++i) {
+        if (beforePage && !beforePage(i)) return;
         if (i > first) device.newPage();
         pages.paint(i);
     }
@@ -172,7 +192,18 @@ void printDocument(const Document& doc, QPrinter& printer)
         QPainter painter;
         if (!painter.begin(&printer))
             throw ReportError(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
-        paintPages(doc, painter, printer, first, last);
+        const OutputHook hook = outputHook();
+        try {
+            paintPages(doc, painter, printer, first, last, [&](int i) {
+                if (hook) hook(i - first + 1, last - first + 1);
+                return true;
+            });
+        } catch (...) {
+            // Stopped (cancelled, or a page that cannot be painted): the job is dropped,
+            // not sent half printed.
+            printer.abort();
+            throw;
+        }
         if (!painter.end()) throw ReportError(QStringLiteral("Não foi possível concluir a impressão do relatório."));
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QPagedPaintDevice;
@@ -41,8 +42,32 @@ bool choosePrinter(QPrinter& printer, const PageSetup& paper, bool showDialog, Q
 // Prints the pages the printer's range selects (all when none).
 void printDocument(const Document& doc, QPrinter& printer);
 
+// Told before each page is painted or written (numbered from 1 within the pages printed),
+// with the number of pages printed, by printDocument and writePdf. It may throw to stop:
+// a file is then not written (an old file stays as it was) and a printer's job is aborted.
+// One hook for the whole program, told on the thread that called printDocument or
+// writePdf only; setOutputHook returns the hook it replaces.
+using OutputHook = std::function<void(int pageNo, int pageCount)>;
+OutputHook setOutputHook(OutputHook hook);
+
+// Installs an output hook for its own lifetime, then puts the previous one back.
+class ScopedOutputHook {
+public:
+    explicit ScopedOutputHook(OutputHook hook) : previous_(setOutputHook(std::move(hook))) {}
+    ~ScopedOutputHook() { setOutputHook(std::move(previous_)); }
+    ScopedOutputHook(const ScopedOutputHook&) = delete;
+    ScopedOutputHook& operator=(const ScopedOutputHook&) = delete;
+
+private:
+    OutputHook previous_;
+};
+
+// Asked before each page (its 0-based index) is painted: false stops the painting there.
+using BeforePage = std::function<bool(int index)>;
+
 // Paints pages first..last (0-based, inclusive) with a painter open on a paged device
 // set to the paper, its origin at the paper's corner, one device page per page.
-void paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int first, int last);
+void paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int first, int last,
+                const BeforePage& beforePage = {});
 
 } // namespace report

@@ -11,10 +11,13 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <malloc.h>
 #include <sched.h>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace report {
@@ -133,32 +136,67 @@ void joinPdfs(const std::vector<QByteArray>& files, QIODevice& out)
     }
 }
 
-void writePdfInParts(QIODevice& out, const std::vector<PageRange>& ranges, const WritePart& writePart)
+void writePdfInParts(QIODevice& out, const std::vector<PageRange>& ranges, const WritePart& writePart,
+                     const PartsProgress& progress)
 {
     if (ranges.empty()) return;
     std::vector<QByteArray> files(ranges.size());
     std::vector<std::exception_ptr> failures(ranges.size());
+    std::exception_ptr stopped; // what the progress threw
     std::atomic<bool> stop{false};
+    std::atomic<int> begun{0};
+    // The other threads tell the calling thread when they end, so that it can wait for
+    // them while it goes on telling the progress.
+    std::mutex endedMutex;
+    std::condition_variable endedChanged;
+    size_t ended = 0;
     // The threads but this one allocate from heaps of their own, which cannot reuse what
     // this thread's heap has free (the statement's rows, say, once laid out): that free
     // memory goes back to the system first, so that the parts do not add to the peak.
     malloc_trim(0);
     auto writeOne = [&](size_t i) {
+        const std::function<bool()> nextPage = [&, i] {
+            if (stop) return false;
+            const int pages = ++begun;
+            if (i == 0 && progress) progress(pages);
+            return true;
+        };
         try {
             QBuffer buffer(&files[i]);
             buffer.open(QIODevice::WriteOnly);
-            writePart(buffer, ranges[i], stop);
+            writePart(buffer, ranges[i], nextPage);
         } catch (...) {
             failures[i] = std::current_exception();
             stop = true;
         }
+        if (i == 0) return;
+        const std::lock_guard lock(endedMutex);
+        ++ended;
+        endedChanged.notify_all();
     };
     {
         std::vector<std::jthread> threads;
         threads.reserve(ranges.size() - 1);
         for (size_t i = 1; i < ranges.size(); ++i) threads.emplace_back(writeOne, i);
         writeOne(0);
+        if (progress && !stop) {
+            std::unique_lock lock(endedMutex);
+            while (ended < threads.size()) {
+                if (endedChanged.wait_for(lock, std::chrono::milliseconds(20), [&] { return ended == threads.size(); }))
+                    break;
+                lock.unlock();
+                try {
+                    progress(begun);
+                } catch (...) {
+                    stopped = std::current_exception();
+                    stop = true;
+                }
+                lock.lock();
+                if (stopped) break;
+            }
+        }
     } // every thread joined here
+    if (stopped) std::rethrow_exception(stopped);
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
     joinPdfs(files, out);

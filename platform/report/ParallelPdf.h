@@ -45,17 +45,25 @@ struct PageRange {
 // each (the cost of a page is about its primitives); no run is empty.
 std::vector<PageRange> splitPages(const Document& doc, int first, int last, int parts);
 
-// Writes one part: the pages of `pages` as a PDF file on `out`. `stop` turns true when
-// another part has failed: the part may then give up at its next page (what it wrote is
-// dropped). Throws what the writer throws.
-using WritePart = std::function<void(QIODevice& out, PageRange pages, const std::atomic<bool>& stop)>;
+// Writes one part: the pages of `pages` as a PDF file on `out`, asking nextPage() before
+// each page. nextPage() is false once another part has failed or the writing was stopped:
+// the part then gives up (what it wrote is dropped); on the calling thread it may also
+// throw what the progress throws. Throws what the writer throws.
+using WritePart = std::function<void(QIODevice& out, PageRange pages, const std::function<bool()>& nextPage)>;
+
+// Told on the calling thread, while the parts are written, with the pages begun by all
+// parts so far; it may throw to stop every part.
+using PartsProgress = std::function<void(int pagesBegun)>;
 
 // Writes every range with writePart at once (the first on the calling thread, each other on
 // a thread of its own) into memory, then joins the parts into one PDF file on `out`, their
 // pages in order; the document information (title, creator) is the first part's. When a part
-// fails, the others stop, nothing is written to `out` and the first failure is thrown once
-// every thread has ended.
-void writePdfInParts(QIODevice& out, const std::vector<PageRange>& ranges, const WritePart& writePart);
+// fails or the progress throws, the others stop, nothing is written to `out` and the first
+// failure (the progress's first) is thrown once every thread has ended. The calling thread
+// tells the progress before each page of its own part and, once that part is done, every
+// few milliseconds until the others end.
+void writePdfInParts(QIODevice& out, const std::vector<PageRange>& ranges, const WritePart& writePart,
+                     const PartsProgress& progress = {});
 
 // Joins PDF files held in memory into one on `out`, their pages in order; the first file's
 // document information is kept. A failed write of `out` is left for its owner to find (the

@@ -182,7 +182,9 @@ bool ReportViewer::print()
     paper.width = toMm(doc.paperWidth);
     paper.height = toMm(doc.paperHeight);
     if (!choosePrinter(printer, paper, true, this, pageCount())) return false;
-    printDocument(doc, printer);
+    const auto paint = [&] { printDocument(doc, printer); };
+    if (printScope_) printScope_(paint);
+    else paint();
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     // (and may end it by throwing). Without one the viewer just waits.
     using WaitScope = std::function<void(const std::function<void()>& wait)>;
     void setWaitScope(WaitScope scope) { waitScope_ = std::move(scope); }
+    // Runs the printing of the pages in the same way: the window shows its progress around
+    // it and may stop it by throwing (nothing is then printed: see the output hook).
+    void setPrintScope(WaitScope scope) { printScope_ = std::move(scope); }
     // Time given to the background layout per turn of the event loop.
     static constexpr int kBackgroundSliceMs = 15;
 
@@ -67,7 +70,8 @@ public:
     void gotoPage(int pageNo);
 
     // Prints the pages shown on the printer, asking with the print dialog first (the
-    // printer setting that directs output to a file skips it). False when cancelled.
+    // printer setting that directs output to a file skips it). False when the dialog is
+    // cancelled; a print stopped in the print scope throws what the scope threw.
     bool print();
 
     // --- zoom ----------------------------------------------------------------------
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<IncrementalLayout> layout_;
     QTimer* backgroundLayout_ = nullptr;
     WaitScope waitScope_;
+    WaitScope printScope_;
     std::exception_ptr layoutError_;
     int pagesAtFirstPaint_ = 0;
     int page_ = 0;

@@ -35,7 +35,8 @@ Progress::Progress(QWidget* parent, const QString& text)
       cursor_(std::make_unique<WaitCursor>(CursorShape::SqlWait)),
       previous_(std::exchange(g_current, this)),
       waiter_(this),
-      pages_([this](int pageNo) { layingOut(pageNo); })
+      pages_([this](int pageNo) { layingOut(pageNo); }),
+      output_([this](int pageNo, int pageCount) { printing(pageNo, pageCount); })
 {
     started_.start();
     lastEvents_.start();
@@ -60,6 +61,17 @@ QString Progress::layingOutText(int pageNo) { return tr("Montando a página %1..
 void Progress::layingOut(int pageNo)
 {
     setText(layingOutText(pageNo));
+    keepAlive();
+}
+
+QString Progress::printingText(int pageNo, int pageCount)
+{
+    return tr("Imprimindo a página %1 de %2...").arg(pageNo).arg(pageCount);
+}
+
+void Progress::printing(int pageNo, int pageCount)
+{
+    setText(printingText(pageNo, pageCount));
     keepAlive();
 }
 
@@ -88,7 +100,7 @@ void Progress::showWhenDue()
     auto* box = new QVBoxLayout(d);
     auto* label = new QLabel(text_, d);
     label->setObjectName(QStringLiteral("L_Progresso"));
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(tr("Montando a página 99999...")) + 40);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(printingText(99999, 99999)) + 40);
     auto* bar = new QProgressBar(d);
     bar->setRange(0, 0); // busy: the length of the work is not known
     bar->setTextVisible(false);

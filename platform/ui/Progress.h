@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/StatementWait.h"
+#include "platform/report/Devices.h"
 #include "platform/report/Layout.h"
 
 #include <QElapsedTimer>
@@ -19,12 +20,15 @@ class WaitCursor;
 
 // What the user sees while a report is made: the wait cursor at once and, past half a
 // second, a small window over the report window that says what is happening
-// ("Consultando o banco de dados...", "Montando a página N...") with "Cancelar".
+// ("Consultando o banco de dados...", "Montando a página N...", "Imprimindo a página N de
+// M...") with "Cancelar".
 //
 // For its lifetime it is the statement waiter (statements run while the event loop goes
-// on, so windows keep painting) and the layout's page hook. "Cancelar" stops the running
-// statement on the server (the connection stays open and usable) or the layout at the
-// next page; the action then ends with db::Cancelled, which the handler wrapper drops.
+// on, so windows keep painting), the layout's page hook and the output hook of printers and
+// PDF files. "Cancelar" stops the running statement on the server (the connection stays
+// open and usable), the layout at the next page, or the printing at the next page (a file
+// is not written, a printer's job is aborted); the action then ends with db::Cancelled,
+// which the handler wrapper drops.
 // Until the window shows, the user's input waits: the action cannot be started twice.
 class Progress : public db::StatementWaiter {
 public:
@@ -42,6 +46,10 @@ public:
     static QString layingOutText(int pageNo);
     // Shows "Montando a página N...", lets events run and stops when cancelled.
     void layingOut(int pageNo);
+    // "Imprimindo a página N de M..."
+    static QString printingText(int pageNo, int pageCount);
+    // Shows "Imprimindo a página N de M...", lets events run and stops when cancelled.
+    void printing(int pageNo, int pageCount);
     // Lets pending events run (at most every 50 ms, showing the window once half a
     // second has passed); throws db::Cancelled once the user cancelled.
     void keepAlive();
@@ -74,6 +82,7 @@ private:
     Progress* previous_ = nullptr;
     db::ScopedStatementWaiter waiter_;
     report::ScopedPageHook pages_;
+    report::ScopedOutputHook output_;
 };
 
 } // namespace ui

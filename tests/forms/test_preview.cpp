@@ -4,13 +4,17 @@
 #include "forms/PreviewLogic.h"
 #include "forms/U_Preview.h"
 #include "platform/report/Devices.h"
+#include "platform/report/ParallelPdf.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Progress.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Widgets.h"
 
 #include <QAction>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -285,6 +289,61 @@ TEST_F(PreviewTest, CtrlPPrintsThePagesAndEscClosesThroughTheMenu)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Página 1 de 5")));
     EXPECT_TRUE(pages[4].contains(QStringLiteral("Página 5 de 5")));
     EXPECT_TRUE(pages[4].contains(QStringLiteral("0250")));
+}
+
+// Printing from the preview to a file (the printer setting the windows use): the progress
+// window tells the page being printed, and "Cancelar" there drops the print, in one piece
+// and in parts: the old file stays, no error, the preview stays open; the next print works.
+TEST_F(PreviewTest, CancelWhilePrintingKeepsTheOldFileAndThePreview)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 10000; ++i) rows.push_back({i});
+    data.setRows(rows);
+    const QString file = testsupport::workFile(QStringLiteral("impressao-cancelada.pdf"));
+    const QByteArray old("arquivo anterior");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    setPrinterOutputFile(file);
+    ui::Progress::setShowDelay(0);
+    const auto restore = qScopeGuard([] {
+        setPrinterOutputFile({});
+        setPdfParts(std::nullopt);
+        ui::Progress::setShowDelay(500);
+    });
+    execute(
+        [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.executed(); }, 30000));
+            const int total = viewer().pageCount();
+            ASSERT_GE(total, 150);
+            testsupport::ProgressCanceller canceller;
+            for (const int parts : {1, 2}) {
+                SCOPED_TRACE(parts);
+                setPdfParts(parts);
+                canceller.start();
+                window.B_Imprime->click();
+                canceller.stop();
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^Imprimindo a página [0-9]+ de %1\\.\\.\\.$").arg(total))
+                                .match(canceller.text)
+                                .hasMatch())
+                    << canceller.text.toStdString();
+                EXPECT_EQ(contents(), old);
+                EXPECT_TRUE(window.isVisible());
+                EXPECT_EQ(testsupport::progressWindow(), nullptr);
+            }
+            window.B_Imprime->click();
+            const QStringList pages = testsupport::pdfPages(file);
+            ASSERT_EQ(pages.size(), total);
+            EXPECT_TRUE(pages.last().contains(QStringLiteral("Página %1 de %1").arg(total)));
+        },
+        false);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST(PreviewLogic, PageNumbersAreIntegersInRange)

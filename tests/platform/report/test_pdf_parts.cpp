@@ -8,6 +8,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/SmallDisk.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,11 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <numeric>
+#include <thread>
 
 #include <sched.h>
 
@@ -221,6 +227,97 @@ TEST(PdfParts, AFullDiskWhileJoiningSaysSoAndKeepsTheOldFile)
         EXPECT_EQ(contentOf(target), old);
         EXPECT_EQ(disk.names(), (QStringList{QStringLiteral("enchimento"), QStringLiteral("relatorio.pdf")}));
     }
+}
+
+// The output hook: told before the pages with their number and the count, in one piece
+// and in parts (there the calling thread tells the pages begun by all parts); a hook that
+// throws stops the file: its error comes through, the old file stays, nothing is left.
+TEST(PdfParts, TheOutputHookFollowsThePagesAndAThrowStopsTheFile)
+{
+    const Document doc = pagesOf(std::vector<int>(120, 40));
+    const QString target = workFile("saida-gancho.pdf");
+    const auto reset = qScopeGuard([] { setPdfParts(std::nullopt); });
+    setPdfParts(1);
+    writePdf(pagesOf({3}), target);
+    const QByteArray old = contentOf(target);
+    ASSERT_FALSE(old.isEmpty());
+    struct Stopped {};
+    for (const PdfWriter writer : {PdfWriter::Qt, PdfWriter::Cairo}) {
+        for (const int parts : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "writer " << int(writer) << ", parts " << parts);
+            setPdfParts(parts);
+            std::vector<int> told;
+            {
+                const ScopedOutputHook hook([&](int page, int count) {
+                    EXPECT_EQ(count, 120);
+                    told.push_back(page);
+                    if (page >= 30) throw Stopped();
+                });
+                EXPECT_THROW(writePdf(writer, doc, target), Stopped);
+            }
+            EXPECT_EQ(contentOf(target), old);
+            const QStringList left = QDir(QFileInfo(target).absolutePath())
+                                         .entryList({QStringLiteral(".saida-gancho.pdf*")}, QDir::Files | QDir::Hidden);
+            EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+            if (parts == 1) {
+                std::vector<int> oneByOne(30);
+                std::iota(oneByOne.begin(), oneByOne.end(), 1);
+                EXPECT_EQ(told, oneByOne);
+            } else {
+                EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+            }
+
+            told.clear();
+            {
+                const ScopedOutputHook hook([&](int page, int) { told.push_back(page); });
+                writePdf(writer, doc, target);
+            }
+            // In parts the other part may have begun pages before this thread's first.
+            ASSERT_FALSE(told.empty());
+            EXPECT_GE(told.front(), 1);
+            EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+            EXPECT_LE(told.back(), 120);
+            if (parts == 1) {
+                std::vector<int> every(120);
+                std::iota(every.begin(), every.end(), 1);
+                EXPECT_EQ(told, every);
+            }
+            EXPECT_TRUE(pdfInfo(target).contains(QRegularExpression("Pages:\\s+120\n")));
+            QFile back(target);
+            ASSERT_TRUE(back.open(QIODevice::WriteOnly));
+            back.write(old);
+        }
+    }
+}
+
+// The calling thread goes on telling the progress while it waits for the other parts; a
+// progress that throws then stops them, and nothing is written.
+TEST(PdfParts, AProgressThatThrowsWhileOtherPartsRunStopsThem)
+{
+    struct Stopped {};
+    std::atomic<bool> partStopped{false};
+    int tells = 0;
+    QByteArray written;
+    QBuffer out(&written);
+    out.open(QIODevice::WriteOnly);
+    const auto writePart = [&](QIODevice&, PageRange pages, const std::function<bool()>& nextPage) {
+        if (pages.first == 0) return; // the calling thread's part ends at once
+        for (int i = 0; i < 1000; ++i) {
+            if (!nextPage()) {
+                partStopped = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    EXPECT_THROW(writePdfInParts(out, {{0, 0}, {1, 1000}}, writePart,
+                                 [&](int) {
+                                     if (++tells == 3) throw Stopped();
+                                 }),
+                 Stopped);
+    EXPECT_TRUE(partStopped);
+    EXPECT_EQ(tells, 3);
+    EXPECT_TRUE(written.isEmpty());
 }
 
 } // namespace
