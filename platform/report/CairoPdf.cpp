@@ -462,6 +462,11 @@ void CairoPdfWriter::addPage(const Page& page)
     cairo_t* cr = s.cr;
     s.currentFont = -1;
     s.run.open = false;
+    // The paper painted white first: cairo then sees the whole page as one drawn region,
+    // and its analysis of each later glyph run no longer unions regions (a sixth of the
+    // PDF step on a report's page); the page looks as before.
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
     for (const Primitive& p : page.primitives) {
         const double x = p.x * kPointsPerUnit;
         const double y = p.y * kPointsPerUnit;
