@@ -90,7 +90,10 @@ void writePages(QIODevice& out, PdfTarget target, const Document& doc, int first
     if (target.engine == PdfWriter::Cairo && !cairoCanDraw(doc)) target.engine = PdfWriter::Qt;
     const int count = last - first + 1;
     const OutputHook hook = outputHook(); // a copy: the hook may be replaced meanwhile
-    const int parts = pdfParts(count);
+    // Qt's writer gains by the parts; cairo's, since its pages are cheap, loses more to each
+    // part's own shaping, fonts and subsets than the second core gives (a month's PDF: 644 ms
+    // in one piece, 751 ms in two parts), so it writes in parts only when asked to.
+    const int parts = pdfParts(count, target.engine == PdfWriter::Qt);
     if (parts <= 1) {
         writeRange(target, doc, out, {first, last}, [&](int i) {
             if (hook) hook(i - first + 1, count);

@@ -66,14 +66,14 @@ private:
 
 void setPdfParts(std::optional<int> parts) { partsSetting() = parts; }
 
-int pdfParts(int pageCount)
+int pdfParts(int pageCount, bool writerGains)
 {
     int parts = 0;
     if (partsSetting()) {
         parts = *partsSetting();
     } else if (const QByteArray env = qgetenv("COMISSAO_PDF_PARTES"); !env.isEmpty()) {
         parts = env.toInt();
-    } else if (pageCount >= kPagesForParts) {
+    } else if (writerGains && pageCount >= kPagesForParts) {
         parts = std::min(usableCores(), kMostParts);
     }
     return std::clamp(std::min(parts, pageCount), 1, std::max(1, pageCount));

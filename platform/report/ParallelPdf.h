@@ -24,11 +24,10 @@ constexpr int kPagesForParts = 64;
 
 // How many parts the pages first..last of a document are written in: set here, or by the
 // environment variable COMISSAO_PDF_PARTES when nothing was set (1 writes in one piece);
-// by default one per usable processor core (at most 4) from kPagesForParts pages on, one
-// below.
-// Never more parts than pages.
+// by default, for a writer that gains by it, one per usable processor core (at most 4) from
+// kPagesForParts pages on, one below. Never more parts than pages.
 void setPdfParts(std::optional<int> parts);
-int pdfParts(int pageCount);
+int pdfParts(int pageCount, bool writerGains = true);
 
 // The processors this thread may run on (its affinity: a process kept to fewer than the
 // machine has, by its start-up or a container, gains nothing from more threads).

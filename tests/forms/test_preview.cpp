@@ -296,8 +296,10 @@ TEST_F(PreviewTest, CtrlPPrintsThePagesAndEscClosesThroughTheMenu)
 // and in parts: the old file stays, no error, the preview stays open; the next print works.
 TEST_F(PreviewTest, CancelWhilePrintingKeepsTheOldFileAndThePreview)
 {
+    // Long enough that the painting outlasts the progress window's first events by far, with
+    // either writer and in parts.
     std::vector<QVariantList> rows;
-    for (int i = 1; i <= 10000; ++i) rows.push_back({i});
+    for (int i = 1; i <= 50000; ++i) rows.push_back({i});
     data.setRows(rows);
     const QString file = testsupport::workFile(QStringLiteral("impressao-cancelada.pdf"));
     const QByteArray old("arquivo anterior");
@@ -321,7 +323,7 @@ TEST_F(PreviewTest, CancelWhilePrintingKeepsTheOldFileAndThePreview)
         [&] {
             ASSERT_TRUE(QTest::qWaitFor([&] { return window.executed(); }, 30000));
             const int total = viewer().pageCount();
-            ASSERT_GE(total, 150);
+            ASSERT_GE(total, 750);
             testsupport::ProgressCanceller canceller;
             for (const int parts : {1, 2}) {
                 SCOPED_TRACE(parts);

@@ -98,6 +98,7 @@ TEST(PdfParts, PartsFollowThePagesTheSettingAndTheCores)
     qunsetenv("COMISSAO_PDF_PARTES");
     EXPECT_EQ(pdfParts(kPagesForParts - 1), 1);
     EXPECT_EQ(pdfParts(kPagesForParts), std::min(usableCores(), 4));
+    EXPECT_EQ(pdfParts(kPagesForParts, false), 1);
     // Kept to one processor, the process writes in one piece.
     cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
