@@ -93,7 +93,8 @@ void AnalyticMonthToPdf(benchmark::State& state)
     state.counters["total_parallel"] = relatorio.totalEmParalelo() ? 1 : 0;
     medida.contadores(state);
     state.counters["writer"] = static_cast<double>(state.range(0));
-    state.counters["parts"] = report::pdfParts(medida.paginas());
+    // Writer 0 is Qt's, the one that writes in parts by default.
+    state.counters["parts"] = report::pdfParts(medida.paginas(), state.range(0) == 0);
     report::setPdfWriter(std::nullopt);
     report::setPdfParts(std::nullopt);
     database.setHandle(nullptr);
