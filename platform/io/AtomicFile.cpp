@@ -111,6 +111,7 @@ protected:
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 error_ = n < 0 ? errno : ENOSPC;
+                setErrorString(reasonOf(error_)); // for writers that say why they stopped
                 return -1;
             }
             done += n;

@@ -1,18 +1,12 @@
 #include "platform/report/CairoPdf.h"
 
-#include "platform/report/TextMetrics.h"
-
-#include <QFontMetricsF>
-#include <QHash>
 #include <QIODevice>
 #include <QImage>
 #include <QMutex>
-#include <QRawFont>
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
@@ -27,26 +21,9 @@ namespace report {
 
 namespace {
 
-// PDF points per layout unit (micrometre).
-constexpr double kPointsPerUnit = 72.0 / 25400.0;
 // PagePainter draws on Qt's PDF writer at this resolution: pens are never thinner than one
 // of its pixels.
 constexpr double kPdfDpi = kQtPdfDpi;
-
-// A font file loaded for drawing (cairo, through FreeType) and for shaping (HarfBuzz).
-// Loaded once and kept for the life of the process: cairo keeps its own references to
-// the faces in its caches, so they are never closed under it.
-struct LoadedFont {
-    cairo_font_face_t* cairo = nullptr;
-    hb_font_t* shaper = nullptr; // sized per use
-    unsigned unitsPerEm = 1000;
-};
-
-QMutex& fontsMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
 
 FT_Library freeType()
 {
@@ -60,136 +37,36 @@ FT_Library freeType()
 
 void closeFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
-// The loaded font of a file; nullptr when FreeType or HarfBuzz cannot read it.
-const LoadedFont* loadFont(const FontFile& file)
+// cairo's face of a font file (through FreeType); nullptr when FreeType cannot read it.
+// Made once and kept for the life of the process: cairo keeps its own references to the
+// faces in its caches, so they are never closed under it.
+cairo_font_face_t* cairoFace(const FontFile& file)
 {
-    QMutexLocker lock(&fontsMutex());
-    static std::map<std::pair<QByteArray, int>, LoadedFont> loaded;
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    static std::map<std::pair<QByteArray, int>, cairo_font_face_t*> faces;
     const auto key = std::make_pair(file.path, file.index);
-    if (const auto it = loaded.find(key); it != loaded.end()) return it->second.cairo ? &it->second : nullptr;
-    LoadedFont& font = loaded[key];
+    if (const auto it = faces.find(key); it != faces.end()) return it->second;
+    cairo_font_face_t*& made = faces[key];
     FT_Face face = nullptr;
     if (!freeType() || FT_New_Face(freeType(), file.path.constData(), file.index, &face) != 0) return nullptr;
-    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
+    cairo_font_face_t* cairo = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
     static cairo_user_data_key_t faceKey;
-    if (cairo_font_face_set_user_data(cairoFace, &faceKey, face, closeFace) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(cairoFace);
+    if (cairo_font_face_set_user_data(cairo, &faceKey, face, closeFace) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(cairo);
         FT_Done_Face(face);
         return nullptr;
     }
-    hb_blob_t* blob = hb_blob_create_from_file(file.path.constData());
-    hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(file.index));
-    hb_blob_destroy(blob);
-    font.shaper = hb_font_create(hbFace);
-    font.unitsPerEm = hb_face_get_upem(hbFace);
-    hb_face_destroy(hbFace);
-    hb_font_set_scale(font.shaper, static_cast<int>(font.unitsPerEm), static_cast<int>(font.unitsPerEm));
-    hb_font_make_immutable(font.shaper);
-    font.cairo = cairoFace;
-    return &font;
+    made = cairo;
+    return made;
 }
 
-// The file fontconfig gives for a family and style, as Qt asks it.
-std::optional<FontFile> matchFile(const FontSpec& wanted)
-{
-    FcPattern* pattern = FcPatternCreate();
-    const QByteArray family = wanted.family.toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, wanted.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, wanted.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return std::nullopt;
-    std::optional<FontFile> found;
-    FcChar8* path = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        found = FontFile{QByteArray(reinterpret_cast<const char*>(path)), index};
-    }
-    FcPatternDestroy(match);
-    return found;
-}
-
-QByteArray tableOf(hb_font_t* font, const char tag[4])
-{
-    hb_blob_t* blob = hb_face_reference_table(hb_font_get_face(font), HB_TAG(tag[0], tag[1], tag[2], tag[3]));
-    unsigned length = 0;
-    const char* data = hb_blob_get_data(blob, &length);
-    QByteArray bytes(data, static_cast<qsizetype>(length));
-    hb_blob_destroy(blob);
-    return bytes;
-}
-
-} // namespace
-
-std::optional<FontFile> fontFileFor(const FontSpec& wanted)
-{
-    // Asked by every part of a file written in parts at once.
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    static QHash<QString, std::optional<FontFile>> known;
-    const QString key = wanted.family + QLatin1Char('/') + QLatin1Char(wanted.bold ? 'b' : '-') + QLatin1Char(wanted.italic ? 'i' : '-');
-    if (const auto it = known.constFind(key); it != known.constEnd()) return it.value();
-    std::optional<FontFile> file = matchFile(wanted);
-    if (file) {
-        // The same file as Qt's: its tables are Qt's (the header holds the font's dates
-        // and checksum), and Qt does not make the style up (slanting or emboldening).
-        const QRawFont qt = QRawFont::fromFont(toQFont(wanted));
-        const LoadedFont* loaded = loadFont(*file);
-        const bool same = qt.isValid() && loaded && qt.fontTable("head") == tableOf(loaded->shaper, "head")
-                          && qt.fontTable("name") == tableOf(loaded->shaper, "name")
-                          && (qt.weight() >= QFont::DemiBold) == wanted.bold
-                          && (qt.style() != QFont::StyleNormal) == wanted.italic;
-        if (!same) file.reset();
-    }
-    known.insert(key, file);
-    return file;
-}
-
-bool cairoCanDraw(const Document& doc)
-{
-    for (const FontSpec& f : doc.fonts)
-        if (!fontFileFor(f)) return false;
-    return true;
-}
-
-namespace {
-
-// A text shaped once: its glyphs, their positions from the text's start in points, the
-// clusters that tie them to the UTF-8 text (so that the text can be copied back out).
-struct Shaped {
-    QByteArray utf8;
-    std::vector<cairo_glyph_t> glyphs;
-    // Per glyph, in points: its advance as cairo counts it (the font's, unkerned), and that
-    // less the width the PDF file gives it (cairo writes widths cut to thousandths of an em).
-    std::vector<double> fontAdvance;
-    std::vector<double> widthLoss;
-    std::vector<cairo_text_cluster_t> clusters;
-    double advance = 0;
-};
-
+// A report font as cairo draws it: the font shaped as Qt shapes it, and cairo's font at
+// its size.
 struct PageFont {
-    const LoadedFont* loaded = nullptr;
+    std::unique_ptr<SizedFont> sized;
     cairo_scaled_font_t* scaled = nullptr;
-    hb_font_t* shaper = nullptr; // positions in 64ths of a pixel of the PDF writer's resolution
-    double size = 8;     // points
-    double ascent = 0;   // points, as Qt measures it
-    bool underline = false;
-    double underlinePos = 0, underlineWidth = 0;
-    // Texts shaped lately, in two generations: when the newer is full it becomes the older
-    // one (the older is dropped), and a text found in the older moves to the newer. The
-    // texts a report repeats stay, and the memory stays bounded (each part of a file
-    // written in parts holds its own).
-    QHash<QString, Shaped> shaped;
-    QHash<QString, Shaped> shapedBefore;
 };
-
-constexpr int kShapedLimit = 6000;
 
 } // namespace
 
@@ -205,6 +82,7 @@ struct CairoPdfWriter::State {
     std::vector<QImage> imageData;
     std::deque<QByteArray> imageIds;
     std::vector<cairo_glyph_t> glyphs; // reused for every text
+    std::vector<cairo_text_cluster_t> clusters;
     int currentFont = -1;
 
     // cairo writes the texts of a line in one run of glyphs, each glyph placed by the
@@ -238,10 +116,8 @@ struct CairoPdfWriter::State {
         }
         for (cairo_surface_t* s : images)
             if (s) cairo_surface_destroy(s);
-        for (PageFont& f : fonts) {
+        for (PageFont& f : fonts)
             if (f.scaled) cairo_scaled_font_destroy(f.scaled);
-            if (f.shaper) hb_font_destroy(f.shaper);
-        }
     }
 
     bool flush()
@@ -261,7 +137,6 @@ struct CairoPdfWriter::State {
     }
 
     PageFont& font(quint16 index);
-    const Shaped& shape(PageFont& f, const QString& text);
     cairo_surface_t* image(quint16 index);
     void setColor(QRgb c)
     {
@@ -275,86 +150,20 @@ PageFont& CairoPdfWriter::State::font(quint16 index)
     PageFont& f = fonts[index];
     if (f.scaled) return f;
     const FontSpec& wanted = doc.fonts[index];
-    const std::optional<FontFile> file = fontFileFor(wanted);
-    f.loaded = file ? loadFont(*file) : nullptr;
-    if (!f.loaded) throw ReportError(QStringLiteral("A fonte %1 não pode ser usada no arquivo PDF.").arg(wanted.family));
-    // Drawn and measured as PagePainter draws on a PDF writer: Qt loads the font at a whole
-    // number of pixels of the writer's resolution, and places glyphs in 64ths of a pixel.
-    const int pixels = qRound(wanted.size * kPdfDpi / 72.0);
-    f.size = pixels * 72.0 / kPdfDpi;
-    f.shaper = hb_font_create_sub_font(f.loaded->shaper);
-    hb_font_set_scale(f.shaper, pixels * 64, pixels * 64);
-    QImage device(1, 1, QImage::Format_ARGB32);
-    const int dotsPerMeter = static_cast<int>(kPdfDpi / 0.0254 + 0.5);
-    device.setDotsPerMeterX(dotsPerMeter);
-    device.setDotsPerMeterY(dotsPerMeter);
-    const QFontMetricsF metrics(toQFont(wanted), &device);
-    const double pointsPerPixel = 72.0 / kPdfDpi;
-    f.ascent = metrics.ascent() * pointsPerPixel;
-    f.underline = wanted.underline;
-    f.underlinePos = metrics.underlinePos() * pointsPerPixel;
-    f.underlineWidth = metrics.lineWidth() * pointsPerPixel;
+    f.sized = std::make_unique<SizedFont>(wanted);
+    cairo_font_face_t* face = cairoFace(f.sized->loaded().file);
+    if (!face) throw ReportError(QStringLiteral("A fonte %1 não pode ser usada no arquivo PDF.").arg(wanted.family));
     cairo_matrix_t fontMatrix, ctm;
-    cairo_matrix_init_scale(&fontMatrix, f.size, f.size);
+    cairo_matrix_init_scale(&fontMatrix, f.sized->size(), f.sized->size());
     cairo_matrix_init_identity(&ctm);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    f.scaled = cairo_scaled_font_create(f.loaded->cairo, &fontMatrix, &ctm, options);
+    f.scaled = cairo_scaled_font_create(face, &fontMatrix, &ctm, options);
     cairo_font_options_destroy(options);
     if (cairo_scaled_font_status(f.scaled) != CAIRO_STATUS_SUCCESS)
         throw ReportError(QStringLiteral("A fonte %1 não pode ser usada no arquivo PDF.").arg(wanted.family));
     return f;
-}
-
-const Shaped& CairoPdfWriter::State::shape(PageFont& f, const QString& text)
-{
-    if (const auto it = f.shaped.constFind(text); it != f.shaped.constEnd()) return it.value();
-    if (f.shaped.size() >= kShapedLimit) f.shapedBefore = std::exchange(f.shaped, {});
-    if (const auto it = f.shapedBefore.find(text); it != f.shapedBefore.end()) {
-        Shaped kept = std::move(it.value());
-        f.shapedBefore.erase(it);
-        return f.shaped.insert(text, std::move(kept)).value();
-    }
-    Shaped s;
-    s.utf8 = text.toUtf8();
-    hb_buffer_t* hb = hb_buffer_create();
-    hb_buffer_add_utf8(hb, s.utf8.constData(), static_cast<int>(s.utf8.size()), 0, static_cast<int>(s.utf8.size()));
-    hb_buffer_guess_segment_properties(hb);
-    hb_shape(f.shaper, hb, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(hb, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(hb, &count);
-    constexpr double scale = 72.0 / (kPdfDpi * 64.0);
-    double x = 0;
-    s.glyphs.reserve(count);
-    s.widthLoss.reserve(count);
-    s.fontAdvance.reserve(count);
-    const double upem = f.loaded->unitsPerEm;
-    for (unsigned i = 0; i < count; ++i) {
-        s.glyphs.push_back({info[i].codepoint, x + pos[i].x_offset * scale, -pos[i].y_offset * scale});
-        x += pos[i].x_advance * scale;
-        const double design = hb_font_get_glyph_h_advance(f.loaded->shaper, info[i].codepoint) / upem;
-        s.fontAdvance.push_back(design * f.size);
-        s.widthLoss.push_back((design - std::floor(design * 1000.0) / 1000.0) * f.size);
-    }
-    s.advance = x;
-    // Clusters, left to right: the glyphs of each run of bytes.
-    bool ordered = true;
-    for (unsigned i = 0; i < count;) {
-        unsigned j = i;
-        while (j < count && info[j].cluster == info[i].cluster) ++j;
-        const unsigned end = j < count ? info[j].cluster : static_cast<unsigned>(s.utf8.size());
-        if (end <= info[i].cluster) {
-            ordered = false;
-            break;
-        }
-        s.clusters.push_back({static_cast<int>(end - info[i].cluster), static_cast<int>(j - i)});
-        i = j;
-    }
-    if (!ordered || count == 0 || info[0].cluster != 0) s.clusters.clear();
-    hb_buffer_destroy(hb);
-    return f.shaped.insert(text, std::move(s)).value();
 }
 
 cairo_surface_t* CairoPdfWriter::State::image(quint16 index)
@@ -383,40 +192,48 @@ cairo_surface_t* CairoPdfWriter::State::image(quint16 index)
 
 void CairoPdfWriter::State::drawText(const Primitive& p)
 {
-    PageFont& f = font(p.style);
+    PageFont& pf = font(p.style);
+    SizedFont& f = *pf.sized;
     if (currentFont != p.style) {
-        cairo_set_scaled_font(cr, f.scaled);
+        cairo_set_scaled_font(cr, pf.scaled);
         currentFont = p.style;
     }
-    const Shaped& s = shape(f, p.text);
+    const ShapedText& s = f.shape(p.text);
+    const double advance = s.advance * kPointsPerShapeUnit;
     const double x = p.x * kPointsPerUnit;
     double tx = x;
-    if (p.align == Align::Right) tx = x + p.w * kPointsPerUnit - s.advance;
-    else if (p.align == Align::Center) tx = x + (p.w * kPointsPerUnit - s.advance) / 2.0;
-    const double baseline = p.y * kPointsPerUnit + f.ascent;
-    const bool continues = run.open && run.color == p.color && run.size == f.size && run.baseline == baseline;
+    if (p.align == Align::Right) tx = x + p.w * kPointsPerUnit - advance;
+    else if (p.align == Align::Center) tx = x + (p.w * kPointsPerUnit - advance) / 2.0;
+    const double baseline = p.y * kPointsPerUnit + f.ascent();
+    const bool continues = run.open && run.color == p.color && run.size == f.size() && run.baseline == baseline;
     bool fresh = !continues;
-    if (fresh) run = Run{true, p.color, p.style, f.size, baseline};
+    if (fresh) run = Run{true, p.color, p.style, f.size(), baseline};
     if (run.font != p.style) { // cairo writes the glyphs it holds
         run.font = p.style;
         run.held = run.end;
         run.count = 0;
     }
-    glyphs.assign(s.glyphs.begin(), s.glyphs.end());
+    const double upem = f.loaded().unitsPerEm;
+    glyphs.resize(s.glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        double gx = tx + glyphs[i].x + run.lost;
-        if (fresh || std::fabs(gx - run.held) > 10.0 * f.size) {
+        const ShapedText::Glyph& g = s.glyphs[i];
+        // Its advance as cairo counts it (the font's, unkerned), and that less the width
+        // the PDF file gives it (cairo writes widths cut to thousandths of an em).
+        const double design = hb_font_get_glyph_h_advance(f.loaded().shaper, g.id) / upem;
+        const double fontAdvance = design * f.size();
+        const double widthLoss = (design - std::floor(design * 1000.0) / 1000.0) * f.size();
+        double gx = tx + g.x * kPointsPerShapeUnit + run.lost;
+        if (fresh || std::fabs(gx - run.held) > 10.0 * f.size()) {
             fresh = false;
             run.lost = 0;
-            gx = tx + glyphs[i].x;
+            gx = tx + g.x * kPointsPerShapeUnit;
             run.held = gx;
             run.count = 0;
         }
-        glyphs[i].x = gx;
-        glyphs[i].y += baseline;
-        run.held += s.fontAdvance[i];
-        run.end = gx + s.fontAdvance[i];
-        run.lost += s.widthLoss[i];
+        glyphs[i] = {g.id, gx, baseline - g.y * kPointsPerShapeUnit};
+        run.held += fontAdvance;
+        run.end = gx + fontAdvance;
+        run.lost += widthLoss;
         if (++run.count == 200) {
             run.held = run.end;
             run.count = 0;
@@ -426,17 +243,19 @@ void CairoPdfWriter::State::drawText(const Primitive& p)
     if (s.clusters.empty()) {
         cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
     } else {
+        clusters.resize(s.clusters.size());
+        for (size_t i = 0; i < clusters.size(); ++i) clusters[i] = {s.clusters[i].bytes, s.clusters[i].glyphs};
         cairo_show_text_glyphs(cr, s.utf8.constData(), static_cast<int>(s.utf8.size()), glyphs.data(),
-                               static_cast<int>(glyphs.size()), s.clusters.data(), static_cast<int>(s.clusters.size()),
+                               static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
                                cairo_text_cluster_flags_t(0));
     }
-    if (f.underline) {
+    if (f.underline()) {
         run.open = false;
-        const double y = baseline + f.underlinePos + f.underlineWidth / 2.0;
-        cairo_set_line_width(cr, f.underlineWidth);
+        const double y = baseline + f.underlinePos() + f.underlineWidth() / 2.0;
+        cairo_set_line_width(cr, f.underlineWidth());
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_move_to(cr, tx, y);
-        cairo_line_to(cr, tx + s.advance, y);
+        cairo_line_to(cr, tx + advance, y);
         cairo_stroke(cr);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/io/AtomicFile.h"
 #include "platform/report/CairoPdf.h"
+#include "platform/report/DirectPdf.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/ParallelPdf.h"
 
@@ -58,18 +59,29 @@ struct PdfTarget {
     QString cannotEnd;
 };
 
+// Writes a run of pages with one of this library's writers (CairoPdfWriter, DirectPdfWriter).
+template <typename Writer>
+void writeWith(const PdfTarget& target, const Document& doc, QIODevice& out, PageRange pages, const BeforePage& beforePage)
+{
+    Writer writer(out, doc, target.layout.fullRectPoints().size(), target.title);
+    for (int i = pages.first; i <= pages.last; ++i) {
+        if (beforePage && !beforePage(i)) return;
+        writer.addPage(doc.pages.at(static_cast<size_t>(i)));
+    }
+    writer.finish();
+}
+
 // Writes a run of pages as one PDF file on `out`, asking beforePage before each page; when
 // it says no, the writing stops there (what was written is dropped by the caller).
 void writeRange(const PdfTarget& target, const Document& doc, QIODevice& out, PageRange pages,
                 const BeforePage& beforePage)
 {
     if (target.engine == PdfWriter::Cairo) {
-        CairoPdfWriter writer(out, doc, target.layout.fullRectPoints().size(), target.title);
-        for (int i = pages.first; i <= pages.last; ++i) {
-            if (beforePage && !beforePage(i)) return;
-            writer.addPage(doc.pages.at(static_cast<size_t>(i)));
-        }
-        writer.finish();
+        writeWith<CairoPdfWriter>(target, doc, out, pages, beforePage);
+        return;
+    }
+    if (target.engine == PdfWriter::Direct) {
+        writeWith<DirectPdfWriter>(target, doc, out, pages, beforePage);
         return;
     }
     QPdfWriter writer(&out);
@@ -87,7 +99,7 @@ void writeRange(const PdfTarget& target, const Document& doc, QIODevice& out, Pa
 // long enough (see ParallelPdf.h), otherwise in one piece.
 void writePages(QIODevice& out, PdfTarget target, const Document& doc, int first, int last)
 {
-    if (target.engine == PdfWriter::Cairo && !cairoCanDraw(doc)) target.engine = PdfWriter::Qt;
+    if (target.engine != PdfWriter::Qt && !fontFilesKnown(doc)) target.engine = PdfWriter::Qt;
     const int count = last - first + 1;
     const OutputHook hook = outputHook(); // a copy: the hook may be replaced meanwhile
     // Qt's writer gains by the parts; cairo's, since its pages are cheap, loses more to each
@@ -118,8 +130,10 @@ void setPdfWriter(std::optional<PdfWriter> writer) { pdfWriterSetting() = writer
 PdfWriter pdfWriter()
 {
     if (pdfWriterSetting()) return *pdfWriterSetting();
-    return qEnvironmentVariable("COMISSAO_PDF").compare(QLatin1String("qt"), Qt::CaseInsensitive) == 0 ? PdfWriter::Qt
-                                                                                                      : PdfWriter::Cairo;
+    const QString chosen = qEnvironmentVariable("COMISSAO_PDF").trimmed().toLower();
+    if (chosen == QLatin1String("qt")) return PdfWriter::Qt;
+    if (chosen == QLatin1String("direto")) return PdfWriter::Direct;
+    return PdfWriter::Cairo;
 }
 
 void setPrinterOutputFile(const QString& fileName) { printerFileSetting() = fileName; }

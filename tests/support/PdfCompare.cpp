@@ -104,34 +104,49 @@ double differingShare(const QImage& a, const QImage& b, int threshold)
 void expectBothPdfWritersPrintAlike(const report::Document& doc, const QString& name, const QString& title)
 {
     const QString qtFile = workFile(name + QStringLiteral("-qt.pdf"));
-    const QString cairoFile = workFile(name + QStringLiteral("-cairo.pdf"));
     report::writePdf(report::PdfWriter::Qt, doc, qtFile, title);
-    report::writePdf(report::PdfWriter::Cairo, doc, cairoFile, title);
-    EXPECT_EQ(pdfPages(cairoFile), pdfPages(qtFile));
-    // Each word where Qt puts it: within a hundredth of a millimetre, across and down.
-    // (pdftotext's plain mode is not compared: it orders a page's blocks by guesses that
-    // a hundredth of a point in a word's width can flip; the words are the same.)
+    const QStringList qtText = pdfPages(qtFile);
     const std::vector<Word> qtWords = words(qtFile);
-    const std::vector<Word> cairoWords = words(cairoFile);
-    ASSERT_EQ(cairoWords.size(), qtWords.size());
     ASSERT_FALSE(qtWords.empty());
-    double worst = 0;
-    for (size_t i = 0; i < qtWords.size(); ++i) {
-        const Word& a = qtWords[i];
-        const Word& b = cairoWords[i];
-        if (a.page != b.page || a.text != b.text) {
-            ADD_FAILURE() << "word " << i << ": " << b.text.toStdString() << " / " << a.text.toStdString();
-            break;
-        }
-        worst = std::max({worst, std::abs(a.x - b.x), std::abs(a.y - b.y)});
-    }
-    EXPECT_LE(worst, 0.03) << name.toStdString() << ": points between a word in the two files";
     const std::vector<QImage> qt = pdfImages(qtFile, 60);
-    const std::vector<QImage> cairo = pdfImages(cairoFile, 60);
-    ASSERT_EQ(cairo.size(), qt.size());
     ASSERT_EQ(static_cast<int>(qt.size()), std::max(doc.pageCount(), 1));
-    for (size_t i = 0; i < qt.size(); ++i)
-        EXPECT_LE(differingShare(cairo[i], qt[i], 64), 0.003) << name.toStdString() << ", page " << i + 1;
+    for (const report::PdfWriter writer : {report::PdfWriter::Cairo, report::PdfWriter::Direct}) {
+        const QString writerName = pdfWriterName(writer);
+        SCOPED_TRACE(writerName.toStdString());
+        const QString file = workFile(name + QLatin1Char('-') + writerName + QStringLiteral(".pdf"));
+        report::writePdf(writer, doc, file, title);
+        EXPECT_EQ(pdfPages(file), qtText);
+        // Each word where Qt puts it: within a hundredth of a millimetre, across and down.
+        // (pdftotext's plain mode is not compared: it orders a page's blocks by guesses that
+        // a hundredth of a point in a word's width can flip; the words are the same.)
+        const std::vector<Word> theirWords = words(file);
+        ASSERT_EQ(theirWords.size(), qtWords.size());
+        double worst = 0;
+        for (size_t i = 0; i < qtWords.size(); ++i) {
+            const Word& a = qtWords[i];
+            const Word& b = theirWords[i];
+            if (a.page != b.page || a.text != b.text) {
+                ADD_FAILURE() << "word " << i << ": " << b.text.toStdString() << " / " << a.text.toStdString();
+                break;
+            }
+            worst = std::max({worst, std::abs(a.x - b.x), std::abs(a.y - b.y)});
+        }
+        EXPECT_LE(worst, 0.03) << name.toStdString() << ": points between a word in the two files";
+        const std::vector<QImage> theirs = pdfImages(file, 60);
+        ASSERT_EQ(theirs.size(), qt.size());
+        for (size_t i = 0; i < qt.size(); ++i)
+            EXPECT_LE(differingShare(theirs[i], qt[i], 64), 0.003) << name.toStdString() << ", page " << i + 1;
+    }
+}
+
+QString pdfWriterName(report::PdfWriter writer)
+{
+    switch (writer) {
+    case report::PdfWriter::Qt: return QStringLiteral("qt");
+    case report::PdfWriter::Cairo: return QStringLiteral("cairo");
+    case report::PdfWriter::Direct: return QStringLiteral("direto");
+    }
+    return {};
 }
 
 void expectPartsPrintAsOne(const report::Document& document, const QString& name, const QString& title)
@@ -141,8 +156,8 @@ void expectPartsPrintAsOne(const report::Document& document, const QString& name
     if (doc.pageCount() == 1) doc.append(document);
     ASSERT_GE(doc.pageCount(), 2);
     const auto reset = qScopeGuard([] { report::setPdfParts(std::nullopt); });
-    for (const report::PdfWriter writer : {report::PdfWriter::Qt, report::PdfWriter::Cairo}) {
-        const QString writerName = writer == report::PdfWriter::Qt ? QStringLiteral("qt") : QStringLiteral("cairo");
+    for (const report::PdfWriter writer : kPdfWriters) {
+        const QString writerName = pdfWriterName(writer);
         const QString whole = workFile(name + QStringLiteral("-inteiro-") + writerName + QStringLiteral(".pdf"));
         report::setPdfParts(1);
         report::writePdf(writer, doc, whole, title);

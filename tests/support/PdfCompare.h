@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/Devices.h"
 #include "platform/report/Document.h"
 
 #include <QImage>
@@ -16,7 +17,12 @@ std::vector<QImage> pdfImages(const QString& file, int dpi);
 // more than `threshold` (0..255); 1 when the sizes differ.
 double differingShare(const QImage& a, const QImage& b, int threshold);
 
-// Writes the document with both PDF writers and checks that they print the same: the text
+// Every PDF writer, and its name in file names ("qt", "cairo", "direto").
+inline constexpr report::PdfWriter kPdfWriters[] = {report::PdfWriter::Qt, report::PdfWriter::Cairo, report::PdfWriter::Direct};
+QString pdfWriterName(report::PdfWriter writer);
+
+// Writes the document with each of this library's PDF writers and with Qt's, and checks
+// that they print the same: the text
 // pdftotext reads identical (laid out as on the page), every word in the same place (to
 // 0.03 pt), every page rendered alike (at most 0.3 % of
 // the pixels differ by more than a quarter of the grey scale, at 60 dpi: antialiasing at

@@ -1,6 +1,7 @@
 // Printed output checked as PDF: the PDFFile device and the Printer device directed
 // to a file, read back with pdftotext.
 #include "platform/report/Devices.h"
+#include "platform/report/DirectPdf.h"
 #include "platform/report/Document.h"
 #include "tests/support/PdfCompare.h"
 #include "tests/support/QtPrinters.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,22 +272,141 @@ TEST(Pdf, WriterChoice)
     });
     qunsetenv("COMISSAO_PDF");
     EXPECT_EQ(pdfWriter(), PdfWriter::Cairo);
-    qputenv("COMISSAO_PDF", "qt");
-    EXPECT_EQ(pdfWriter(), PdfWriter::Qt);
+    for (const auto& [setting, writer] : {std::pair{"qt", PdfWriter::Qt}, std::pair{"direto", PdfWriter::Direct},
+                                          std::pair{"cairo", PdfWriter::Cairo}, std::pair{"QT", PdfWriter::Qt}}) {
+        qputenv("COMISSAO_PDF", setting);
+        EXPECT_EQ(pdfWriter(), writer) << setting;
+    }
     setPdfWriter(PdfWriter::Cairo);
     EXPECT_EQ(pdfWriter(), PdfWriter::Cairo);
 
-    // Printer output to a file follows the choice too: Qt's writer names itself.
+    // Printer output to a file follows the choice too: each writer names itself.
     sample::BillingReport sample(1, 1, 1);
     Report& r = *sample.report;
     r.deviceType = DeviceType::Printer;
-    for (const PdfWriter w : {PdfWriter::Qt, PdfWriter::Cairo}) {
-        setPdfWriter(w);
+    for (const auto& [writer, producer] : {std::pair{PdfWriter::Qt, "Qt"}, std::pair{PdfWriter::Cairo, "cairo"},
+                                           std::pair{PdfWriter::Direct, "Comissão"}}) {
+        setPdfWriter(writer);
         setPrinterOutputFile(workFile("escolha.pdf"));
         r.print();
         setPrinterOutputFile({});
-        EXPECT_EQ(run("pdfinfo", {workFile("escolha.pdf")}).contains(QRegularExpression("Producer:\\s+Qt")), w == PdfWriter::Qt);
+        EXPECT_TRUE(run("pdfinfo", {workFile("escolha.pdf")})
+                        .contains(QRegularExpression(QStringLiteral("Producer:\\s+") + QString::fromUtf8(producer))))
+            << producer;
     }
+}
+
+// The writer of this library's own: a file qpdf finds sound (objects, cross-references,
+// streams), the title and the subset fonts of the files Qt uses.
+TEST(Pdf, DirectWriterWritesASoundFile)
+{
+    const QString file = workFile("direto-qpdf.pdf");
+    writePdf(PdfWriter::Direct, everyKindOfPrimitive(), file, QStringLiteral("Relatório de Comissão"));
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+    ASSERT_TRUE(qpdf.waitForFinished(60000));
+    const QString said = QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
+    EXPECT_EQ(qpdf.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("No syntax or stream encoding errors found"))) << said.toStdString();
+    const QString info = run("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Relatório de Comissão"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\n"))) << info.toStdString();
+    const QString fonts = run("pdffonts", {file});
+    for (const char* name : {"+LiberationSans ", "+LiberationSans-Bold ", "+LiberationSans-Italic ", "+LiberationSans-BoldItalic "})
+        EXPECT_TRUE(fonts.contains(QLatin1String(name))) << name << fonts.toStdString();
+}
+
+// An image shown on many pages is held once in the file, with its transparency as a soft
+// mask; the pages show it.
+TEST(Pdf, DirectWriterHoldsAnImageOnce)
+{
+    Document doc;
+    doc.paperWidth = mm(210);
+    doc.paperHeight = mm(297);
+    QImage logo(64, 32, QImage::Format_ARGB32);
+    logo.fill(qRgba(0, 0, 0, 0));
+    for (int y = 8; y < 24; ++y)
+        for (int x = 0; x < 64; ++x) logo.setPixel(x, y, qRgba(0, 0, 0, 255));
+    const quint16 image = doc.imageIndex(logo);
+    for (int i = 0; i < 5; ++i) {
+        Primitive p;
+        p.kind = Primitive::Kind::Image;
+        p.style = image;
+        p.x = mm(20);
+        p.y = mm(20 + 10 * i);
+        p.w = mm(64);
+        p.h = mm(32);
+        doc.pages.emplace_back().primitives.push_back(p);
+    }
+    const QString file = workFile("imagem-uma-vez.pdf");
+    writePdf(PdfWriter::Direct, doc, file);
+    const QStringList list = run("pdfimages", {"-list", file}).split('\n', Qt::SkipEmptyParts);
+    // A header of two lines, then per page the image and its mask, all of one object.
+    ASSERT_EQ(list.size(), 2 + 10) << list.join('\n').toStdString();
+    QSet<QString> objects;
+    for (int i = 2; i < list.size(); ++i) {
+        const QStringList columns = list[i].simplified().split(' ');
+        EXPECT_EQ(columns.value(2), i % 2 == 0 ? "image" : "smask") << list[i].toStdString();
+        objects.insert(columns.value(10));
+    }
+    EXPECT_EQ(objects.size(), 1) << list.join('\n').toStdString();
+    // Drawn where it belongs: the opaque band dark, the transparent rows white.
+    const std::vector<QImage> pages = testsupport::pdfImages(file, 60);
+    ASSERT_EQ(pages.size(), 5u);
+    const double pxPerMm = 60 / 25.4;
+    for (int i = 0; i < 5; ++i) {
+        const int x = qRound(52 * pxPerMm);
+        EXPECT_LT(qGray(pages[i].pixel(x, qRound((20 + 10 * i + 16) * pxPerMm))), 64) << i;
+        EXPECT_GT(qGray(pages[i].pixel(x, qRound((20 + 10 * i + 2) * pxPerMm))), 192) << i;
+    }
+}
+
+// A device that fails part way: the writer stops with a ReportError; through the atomic
+// writer the old file stays and nothing is left beside it.
+TEST(Pdf, DirectWriterFailingDeviceIsAnError)
+{
+    class Failing : public QIODevice {
+    public:
+        qint64 room = 4000;
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char*, qint64 len) override
+        {
+            if (len > room) return -1;
+            room -= len;
+            return len;
+        }
+    };
+    sample::BillingReport sample(3, 4, 6);
+    const Document doc = sample.report->generate();
+    Failing device;
+    device.open(QIODevice::WriteOnly);
+    EXPECT_THROW(
+        {
+            DirectPdfWriter writer(device, doc, QSizeF(842, 595), {});
+            for (const Page& page : doc.pages) writer.addPage(page);
+            writer.finish();
+        },
+        ReportError);
+
+    testsupport::SmallDisk disk(256);
+    ASSERT_TRUE(disk.mounted()) << "the test mounts a small tmpfs (needs root)";
+    const QString target = disk.file(QStringLiteral("relatorio.pdf"));
+    writePdf(PdfWriter::Direct, doc, target);
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray old = written.readAll();
+    written.close();
+    disk.fill(8 * 1024);
+    try {
+        writePdf(PdfWriter::Direct, doc, target);
+        ADD_FAILURE() << "a full disk must be an error";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("disco cheio"))) << e.what();
+    }
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), old);
+    EXPECT_EQ(disk.names(), (QStringList{QStringLiteral("enchimento"), QStringLiteral("relatorio.pdf")}));
 }
 
 } // namespace

@@ -144,7 +144,7 @@ TEST(PdfParts, PrinterOutputToAFileInPartsKeepsTheRangeAndThePaper)
         setPdfParts(std::nullopt);
         setPdfWriter(std::nullopt);
     });
-    for (const PdfWriter writer : {PdfWriter::Qt, PdfWriter::Cairo}) {
+    for (const PdfWriter writer : testsupport::kPdfWriters) {
         setPdfWriter(writer);
         QString text;
         for (const int parts : {1, 2}) {
@@ -196,7 +196,7 @@ TEST(PdfParts, APartThatFailsLeavesTheOldFile)
     writePdf(pagesOf({3}), target);
     const QByteArray old = contentOf(target);
     ASSERT_FALSE(old.isEmpty());
-    for (const PdfWriter writer : {PdfWriter::Qt, PdfWriter::Cairo}) {
+    for (const PdfWriter writer : testsupport::kPdfWriters) {
         EXPECT_ANY_THROW(writePdf(writer, doc, target)) << int(writer);
         EXPECT_EQ(contentOf(target), old);
         const QStringList left = QDir(QFileInfo(target).absolutePath())
@@ -218,7 +218,7 @@ TEST(PdfParts, AFullDiskWhileJoiningSaysSoAndKeepsTheOldFile)
     writePdf(pagesOf({3}), target);
     const QByteArray old = contentOf(target);
     disk.fill(8 * 1024);
-    for (const PdfWriter writer : {PdfWriter::Qt, PdfWriter::Cairo}) {
+    for (const PdfWriter writer : testsupport::kPdfWriters) {
         try {
             writePdf(writer, doc, target);
             ADD_FAILURE() << "a full disk must be an error";
@@ -243,7 +243,7 @@ TEST(PdfParts, TheOutputHookFollowsThePagesAndAThrowStopsTheFile)
     const QByteArray old = contentOf(target);
     ASSERT_FALSE(old.isEmpty());
     struct Stopped {};
-    for (const PdfWriter writer : {PdfWriter::Qt, PdfWriter::Cairo}) {
+    for (const PdfWriter writer : testsupport::kPdfWriters) {
         for (const int parts : {1, 2}) {
             SCOPED_TRACE(testing::Message() << "writer " << int(writer) << ", parts " << parts);
             setPdfParts(parts);

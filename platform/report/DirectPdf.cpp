@@ -1,0 +1,696 @@
+#include "platform/report/DirectPdf.h"
+
+#include "platform/report/PdfFonts.h"
+
+#include <QIODevice>
+#include <QImage>
+
+#include <hb-subset.h>
+#include <hb.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace report {
+
+namespace {
+
+// Content streams are deflated at this level: level 1 writes a month's report in less
+// time for a file a few per cent larger than level 6 (see the README's figures).
+constexpr int kContentLevel = 1;
+// Fonts and images are written once per file: the smaller the better.
+constexpr int kSharedLevel = 6;
+
+// Pens are never thinner than one pixel of Qt's PDF writer, as PagePainter draws them.
+constexpr double kThinnestPen = 72.0 / kQtPdfDpi;
+
+// Output built as bytes, numbers printed without printf.
+class Bytes {
+public:
+    std::string data;
+
+    Bytes& operator<<(const char* s)
+    {
+        data.append(s);
+        return *this;
+    }
+    Bytes& operator<<(char c)
+    {
+        data.push_back(c);
+        return *this;
+    }
+    Bytes& operator<<(const std::string& s)
+    {
+        data.append(s);
+        return *this;
+    }
+    Bytes& operator<<(long long v)
+    {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        data.append(buf, end);
+        return *this;
+    }
+    Bytes& operator<<(int v) { return *this << static_cast<long long>(v); }
+    Bytes& operator<<(size_t v) { return *this << static_cast<long long>(v); }
+    Bytes& operator<<(unsigned v) { return *this << static_cast<long long>(v); }
+
+    // A number of thousandths, printed as a decimal with no trailing zeros ("12.5", "-0.034").
+    Bytes& milli(long long v)
+    {
+        if (v < 0) {
+            data.push_back('-');
+            v = -v;
+        }
+        *this << v / 1000;
+        if (const long long frac = v % 1000; frac != 0) {
+            char digits[4] = {char('0' + frac / 100), char('0' + frac / 10 % 10), char('0' + frac % 10), 0};
+            int n = 3;
+            while (digits[n - 1] == '0') --n;
+            data.push_back('.');
+            data.append(digits, static_cast<size_t>(n));
+        }
+        return *this;
+    }
+    // A value to three decimals.
+    Bytes& num(double v) { return milli(std::llround(v * 1000.0)); }
+
+    void hex4(unsigned v)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        const char out[4] = {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
+        data.append(out, 4);
+    }
+};
+
+// The bytes deflated by zlib at a level.
+std::string deflated(const char* data, size_t size, int level)
+{
+    uLongf length = compressBound(static_cast<uLong>(size));
+    std::string out(length, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data),
+                  static_cast<uLong>(size), level)
+        != Z_OK)
+        throw ReportError(QStringLiteral("Não foi possível compactar o arquivo PDF do relatório."));
+    out.resize(length);
+    return out;
+}
+
+// A text string of the document information: UTF-16 with its byte order mark, in hex.
+std::string textString(const QString& text)
+{
+    Bytes b;
+    b << "<FEFF";
+    for (const QChar c : text) b.hex4(c.unicode());
+    b << '>';
+    return b.data;
+}
+
+// The big-endian 16-bit value at an offset of a font table (0 past its end).
+int tableShort(const QByteArray& table, int offset)
+{
+    if (offset + 2 > table.size()) return 0;
+    return static_cast<qint16>((static_cast<quint8>(table[offset]) << 8) | static_cast<quint8>(table[offset + 1]));
+}
+
+QByteArray fontTable(hb_face_t* face, hb_tag_t tag)
+{
+    hb_blob_t* blob = hb_face_reference_table(face, tag);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    QByteArray bytes(data, static_cast<qsizetype>(length));
+    hb_blob_destroy(blob);
+    return bytes;
+}
+
+// The name a font file gives itself for PostScript, cut to what a PDF name may hold.
+std::string postScriptName(hb_face_t* face)
+{
+    char name[128] = {};
+    unsigned size = sizeof name;
+    hb_ot_name_get_utf8(face, HB_OT_NAME_ID_POSTSCRIPT_NAME, hb_language_from_string("en", -1), &size, name);
+    std::string out;
+    for (const char* c = name; *c; ++c)
+        if (*c > ' ' && *c < 127 && !std::strchr("()<>[]{}/%#", *c)) out.push_back(*c);
+    return out.empty() ? std::string("Fonte") : out;
+}
+
+// A font file used by the pages: the glyphs used (ids) and what each stands for in the
+// texts, and the numbers of the objects written for it at the end.
+struct UsedFile {
+    const LoadedFont* loaded = nullptr;
+    std::vector<quint8> used;              // per glyph id
+    std::vector<std::u16string> unicode;   // per glyph id: the text it stands for
+    std::vector<quint8> mapped;            // per glyph id: unicode found
+    int descriptor = 0;                    // object numbers
+    int toUnicode = 0;
+    std::string baseName;                  // subset tag + PostScript name, set at the end
+};
+
+// A report font used by the pages: its size, the file it comes from, its own object (a
+// Type0 font of its size's widths) and the glyphs it showed (for its widths).
+struct UsedFont {
+    std::unique_ptr<SizedFont> sized;
+    int file = -1;
+    int object = 0;
+    std::vector<quint8> used;
+};
+
+} // namespace
+
+struct DirectPdfWriter::State {
+    QIODevice& out;
+    const Document& doc;
+    double width = 0, height = 0; // the paper, points
+    QString title;
+
+    std::string buffer; // written to `out` in blocks
+    qint64 written = 0;
+    std::vector<qint64> offsets{0}; // per object number (0 unused): where it starts
+    std::vector<int> pageObjects;
+    int catalog = 0, pages = 0, info = 0, resources = 0;
+
+    std::vector<UsedFont> fonts;  // per document font
+    std::vector<UsedFile> files;
+    std::vector<int> images;      // per document image: its object (0: not written yet)
+
+    // The page under way.
+    Bytes content;
+    bool inText = false;
+    int currentFont = -1;
+    long long lineX = 0, lineY = 0; // the text line's origin, thousandths of a point
+    std::optional<QRgb> fill, stroke;
+    long long penWidth = -1;
+
+    State(QIODevice& device, const Document& document) : out(device), doc(document) {}
+
+    int newObject()
+    {
+        offsets.push_back(-1);
+        return static_cast<int>(offsets.size() - 1);
+    }
+    void flush()
+    {
+        if (buffer.empty()) return;
+        const qint64 size = static_cast<qint64>(buffer.size());
+        if (out.write(buffer.data(), size) != size) {
+            const QString why = out.errorString();
+            buffer.clear();
+            throw ReportError(why.isEmpty() || why == QLatin1String("Unknown error")
+                                  ? QStringLiteral("Não foi possível gravar o arquivo PDF do relatório.")
+                                  : QStringLiteral("Não foi possível gravar o arquivo PDF do relatório: %1.").arg(why));
+        }
+        written += size;
+        buffer.clear();
+    }
+    void put(const std::string& bytes)
+    {
+        buffer.append(bytes);
+        if (buffer.size() >= (1u << 18)) flush();
+    }
+    // Writes an object whose body is `body` (a dictionary, an array...).
+    void object(int number, const std::string& body)
+    {
+        offsets[static_cast<size_t>(number)] = written + static_cast<qint64>(buffer.size());
+        Bytes b;
+        b << number << " 0 obj\n";
+        b.data += body;
+        b << "\nendobj\n";
+        put(b.data);
+    }
+    // Writes a stream object: `dictionary` holds the entries but /Length.
+    void stream(int number, const std::string& dictionary, const std::string& data)
+    {
+        offsets[static_cast<size_t>(number)] = written + static_cast<qint64>(buffer.size());
+        Bytes b;
+        b << number << " 0 obj\n<<" << dictionary << "/Length " << data.size() << ">>\nstream\n";
+        put(b.data);
+        put(data);
+        put("\nendstream\nendobj\n");
+    }
+
+    UsedFont& font(quint16 index);
+    int image(quint16 index);
+    void mapClusters(UsedFile& file, const ShapedText& s);
+    void endText()
+    {
+        if (inText) content << "ET\n";
+        inText = false;
+    }
+    void setFill(QRgb c)
+    {
+        if (fill == c) return;
+        fill = c;
+        colour(c) << " rg\n";
+    }
+    void setStroke(QRgb c)
+    {
+        if (stroke == c) return;
+        stroke = c;
+        colour(c) << " RG\n";
+    }
+    Bytes& colour(QRgb c)
+    {
+        content.num(qRed(c) / 255.0) << ' ';
+        content.num(qGreen(c) / 255.0) << ' ';
+        return content.num(qBlue(c) / 255.0);
+    }
+    void setPen(double points)
+    {
+        const long long w = std::llround(std::max(points, kThinnestPen) * 1000.0);
+        if (w == penWidth) return;
+        penWidth = w;
+        content.milli(w) << " w\n";
+    }
+    void line(double x1, double y1, double x2, double y2)
+    {
+        content.num(x1) << ' ';
+        content.num(height - y1) << " m ";
+        content.num(x2) << ' ';
+        content.num(height - y2) << " l S\n";
+    }
+    void drawText(const Primitive& p);
+    void writePage(const Page& page);
+    void writeFonts();
+};
+
+UsedFont& DirectPdfWriter::State::font(quint16 index)
+{
+    UsedFont& f = fonts.at(index);
+    if (f.sized) return f;
+    f.sized = std::make_unique<SizedFont>(doc.fonts[index]);
+    const LoadedFont* loaded = &f.sized->loaded();
+    const auto same = std::find_if(files.begin(), files.end(), [&](const UsedFile& u) { return u.loaded == loaded; });
+    f.file = static_cast<int>(same - files.begin());
+    if (same == files.end()) {
+        UsedFile& file = files.emplace_back();
+        file.loaded = loaded;
+        const unsigned glyphs = hb_face_get_glyph_count(hb_font_get_face(loaded->shaper));
+        file.used.assign(glyphs, 0);
+        file.mapped.assign(glyphs, 0);
+        file.unicode.resize(glyphs);
+        file.used[0] = 1; // the missing glyph is always kept
+        file.descriptor = newObject();
+        file.toUnicode = newObject();
+    }
+    f.used.assign(files[static_cast<size_t>(f.file)].used.size(), 0);
+    f.object = newObject();
+    return f;
+}
+
+// What each glyph of a text stands for: the text of its cluster, for the first glyph of the
+// cluster (a ligature stands for all its letters; the other glyphs of a cluster of several,
+// such as a letter and its accent drawn apart, for nothing).
+void DirectPdfWriter::State::mapClusters(UsedFile& file, const ShapedText& s)
+{
+    size_t glyph = 0;
+    qsizetype byte = 0;
+    for (const ShapedText::Cluster& c : s.clusters) {
+        const unsigned id = s.glyphs[glyph].id;
+        if (!file.mapped[id] && c.glyphs >= 1) {
+            const QString piece = QString::fromUtf8(s.utf8.constData() + byte, c.bytes);
+            file.unicode[id] = piece.toStdU16String();
+            file.mapped[id] = 1;
+        }
+        glyph += static_cast<size_t>(c.glyphs);
+        byte += c.bytes;
+    }
+}
+
+int DirectPdfWriter::State::image(quint16 index)
+{
+    if (images.empty()) images.assign(doc.images.size(), 0);
+    int& number = images.at(index);
+    if (number) return number;
+    const QImage& source = doc.images.at(index);
+    const bool alpha = source.hasAlphaChannel();
+    const QImage rgb = source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    const int w = rgb.width(), h = rgb.height();
+    std::string pixels, mask;
+    pixels.reserve(static_cast<size_t>(w) * h * 3);
+    if (alpha) mask.reserve(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = rgb.constScanLine(y);
+        if (!alpha) {
+            pixels.append(reinterpret_cast<const char*>(line), static_cast<size_t>(w) * 3);
+            continue;
+        }
+        const QRgb* px = reinterpret_cast<const QRgb*>(line);
+        for (int x = 0; x < w; ++x) {
+            pixels.push_back(static_cast<char>(qRed(px[x])));
+            pixels.push_back(static_cast<char>(qGreen(px[x])));
+            pixels.push_back(static_cast<char>(qBlue(px[x])));
+            mask.push_back(static_cast<char>(qAlpha(px[x])));
+        }
+    }
+    Bytes common;
+    common << "/Type/XObject/Subtype/Image/Width " << w << "/Height " << h
+           << "/BitsPerComponent 8/Interpolate true/Filter/FlateDecode";
+    int smask = 0;
+    if (alpha) {
+        smask = newObject();
+        stream(smask, common.data + "/ColorSpace/DeviceGray", deflated(mask.data(), mask.size(), kSharedLevel));
+    }
+    number = newObject();
+    Bytes dict;
+    dict << common.data << "/ColorSpace/DeviceRGB";
+    if (smask) dict << "/SMask " << smask << " 0 R";
+    stream(number, dict.data, deflated(pixels.data(), pixels.size(), kSharedLevel));
+    return number;
+}
+
+void DirectPdfWriter::State::drawText(const Primitive& p)
+{
+    UsedFont& f = font(p.style);
+    SizedFont& sized = *f.sized;
+    const ShapedText& s = sized.shape(p.text);
+    if (s.glyphs.empty()) return;
+    UsedFile& file = files[static_cast<size_t>(f.file)];
+    const double advance = s.advance * kPointsPerShapeUnit;
+    const double x = p.x * kPointsPerUnit;
+    double tx = x;
+    if (p.align == Align::Right) tx = x + p.w * kPointsPerUnit - advance;
+    else if (p.align == Align::Center) tx = x + (p.w * kPointsPerUnit - advance) / 2.0;
+    const double baseline = p.y * kPointsPerUnit + sized.ascent();
+
+    if (!inText) {
+        content << "BT\n";
+        inText = true;
+        lineX = lineY = 0;
+    }
+    if (currentFont != p.style) {
+        content << "/F" << int(p.style) << ' ';
+        content.num(sized.size()) << " Tf\n";
+        currentFont = p.style;
+    }
+    setFill(p.color);
+    // The line's origin where the first glyph is drawn, moved from the last in whole
+    // thousandths of a point (so that no rounding adds up along a page).
+    const long long gx = std::llround((tx + s.glyphs[0].x * kPointsPerShapeUnit) * 1000.0);
+    const long long gy = std::llround((height - baseline) * 1000.0);
+    content.milli(gx - lineX) << ' ';
+    content.milli(gy - lineY) << " Td[<";
+    lineX = gx;
+    lineY = gy;
+    // Each glyph is placed by the width the file gives the one before (its own advance at
+    // this size); kerning and offsets are adjustments in thousandths of the font size.
+    const double perShapeUnit = 1000.0 / (64.0 * sized.pixels());
+    int rise = 0;
+    bool unmapped = false;
+    for (size_t i = 0; i < s.glyphs.size(); ++i) {
+        const ShapedText::Glyph& g = s.glyphs[i];
+        if (g.y != rise) { // a glyph raised or lowered (marks): a run of its own
+            content << ">]TJ ";
+            content.num(g.y * kPointsPerShapeUnit) << " Ts[<";
+            rise = g.y;
+        }
+        if (i > 0) {
+            const ShapedText::Glyph& before = s.glyphs[i - 1];
+            const int delta = g.x - before.x - sized.glyphAdvance(before.id);
+            if (delta != 0) {
+                content << '>';
+                content.num(-delta * perShapeUnit) << '<';
+            }
+        }
+        content.hex4(g.id);
+        if (g.id < f.used.size()) {
+            f.used[g.id] = 1;
+            file.used[g.id] = 1;
+            unmapped |= !file.mapped[g.id];
+        }
+    }
+    content << ">]TJ\n";
+    if (rise != 0) content << "0 Ts\n";
+    if (unmapped) mapClusters(file, s);
+    if (sized.underline()) {
+        endText();
+        const double y = baseline + sized.underlinePos() + sized.underlineWidth() / 2.0;
+        setStroke(p.color);
+        const long long w = std::llround(sized.underlineWidth() * 1000.0);
+        if (w != penWidth) {
+            penWidth = w;
+            content.milli(w) << " w\n";
+        }
+        line(tx, y, tx + advance, y);
+    }
+}
+
+void DirectPdfWriter::State::writePage(const Page& page)
+{
+    content.data.clear();
+    inText = false;
+    currentFont = -1;
+    fill.reset();
+    stroke.reset();
+    penWidth = -1;
+    for (const Primitive& p : page.primitives) {
+        if (qAlpha(p.color) == 0 && p.kind != Primitive::Kind::Image) continue; // nothing to see
+        const double x = p.x * kPointsPerUnit;
+        const double y = p.y * kPointsPerUnit;
+        const double w = p.w * kPointsPerUnit;
+        const double h = p.h * kPointsPerUnit;
+        switch (p.kind) {
+        case Primitive::Kind::Text:
+            if (!p.text.isEmpty()) drawText(p);
+            break;
+        case Primitive::Kind::Line:
+            endText();
+            setStroke(p.color);
+            setPen(p.style * kPointsPerUnit);
+            line(x, y, x + w, y + h);
+            break;
+        case Primitive::Kind::Rect:
+            endText();
+            setFill(p.color);
+            content.num(x) << ' ';
+            content.num(height - y - h) << ' ';
+            content.num(w) << ' ';
+            content.num(h) << " re f\n";
+            break;
+        case Primitive::Kind::Image: {
+            const QImage& source = doc.images.at(p.style);
+            if (source.isNull() || p.w <= 0 || p.h <= 0) break;
+            const int number = image(p.style);
+            endText();
+            content << "q ";
+            content.num(w) << " 0 0 ";
+            content.num(h) << ' ';
+            content.num(x) << ' ';
+            content.num(height - y - h) << " cm/I" << int(p.style) << " Do Q\n";
+            Q_UNUSED(number);
+            break;
+        }
+        }
+    }
+    endText();
+
+    const int contents = newObject();
+    stream(contents, "/Filter/FlateDecode", deflated(content.data.data(), content.data.size(), kContentLevel));
+    const int pageObject = newObject();
+    Bytes b;
+    b << "<</Type/Page/Parent " << pages << " 0 R/MediaBox[0 0 ";
+    b.num(width) << ' ';
+    b.num(height) << "]/Resources " << resources << " 0 R/Contents " << contents << " 0 R>>";
+    object(pageObject, b.data);
+    pageObjects.push_back(pageObject);
+}
+
+void DirectPdfWriter::State::writeFonts()
+{
+    for (UsedFile& file : files) {
+        hb_face_t* face = hb_font_get_face(file.loaded->shaper);
+        // The subset: the glyphs used, at their own ids (the content shows glyph ids).
+        hb_subset_input_t* input = hb_subset_input_create_or_fail();
+        if (!input) throw ReportError(QStringLiteral("Não foi possível incluir as fontes no arquivo PDF do relatório."));
+        hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+        quint32 tag = 2166136261u; // the subset's tag comes from its glyphs
+        for (unsigned id = 0; id < file.used.size(); ++id)
+            if (file.used[id]) {
+                hb_set_add(glyphs, id);
+                tag = (tag ^ id) * 16777619u;
+            }
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+        hb_face_t* subset = hb_subset_or_fail(face, input);
+        hb_subset_input_destroy(input);
+        if (!subset) throw ReportError(QStringLiteral("Não foi possível incluir as fontes no arquivo PDF do relatório."));
+        hb_blob_t* blob = hb_face_reference_blob(subset);
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(blob, &length);
+        const std::string program = deflated(data, length, kSharedLevel);
+        hb_blob_destroy(blob);
+        hb_face_destroy(subset);
+
+        std::string prefix;
+        for (int i = 0; i < 6; ++i, tag /= 26) prefix.push_back(static_cast<char>('A' + tag % 26));
+        file.baseName = prefix + '+' + postScriptName(face);
+
+        const int program_ = newObject();
+        Bytes dict;
+        dict << "/Length1 " << static_cast<long long>(length) << "/Filter/FlateDecode";
+        stream(program_, dict.data, program);
+
+        const double em = 1000.0 / file.loaded->unitsPerEm;
+        const QByteArray head = fontTable(face, HB_TAG('h', 'e', 'a', 'd'));
+        const QByteArray hhea = fontTable(face, HB_TAG('h', 'h', 'e', 'a'));
+        const QByteArray os2 = fontTable(face, HB_TAG('O', 'S', '/', '2'));
+        const QByteArray post = fontTable(face, HB_TAG('p', 'o', 's', 't'));
+        const double italic = post.size() >= 8 ? tableShort(post, 4) + (static_cast<quint16>(tableShort(post, 6))) / 65536.0 : 0;
+        const int ascent = tableShort(hhea, 4);
+        const int capHeight = tableShort(os2, 0) >= 2 ? tableShort(os2, 88) : ascent;
+        Bytes d;
+        d << "<</Type/FontDescriptor/FontName/" << file.baseName << "/Flags " << (italic != 0 ? 4 + 64 : 4) << "/FontBBox[";
+        d.num(tableShort(head, 36) * em) << ' ';
+        d.num(tableShort(head, 38) * em) << ' ';
+        d.num(tableShort(head, 40) * em) << ' ';
+        d.num(tableShort(head, 42) * em) << "]/ItalicAngle ";
+        d.num(italic) << "/Ascent ";
+        d.num(ascent * em) << "/Descent ";
+        d.num(tableShort(hhea, 6) * em) << "/CapHeight ";
+        d.num(capHeight * em) << "/StemV 80/FontFile2 " << program_ << " 0 R>>";
+        object(file.descriptor, d.data);
+
+        // What each glyph stands for, so that the text can be copied out of the file.
+        Bytes cmap;
+        cmap << "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
+        std::vector<unsigned> mapped;
+        for (unsigned id = 0; id < file.mapped.size(); ++id)
+            if (file.used[id] && file.mapped[id] && !file.unicode[id].empty()) mapped.push_back(id);
+        for (size_t i = 0; i < mapped.size(); i += 100) {
+            const size_t n = std::min<size_t>(100, mapped.size() - i);
+            cmap << n << " beginbfchar\n";
+            for (size_t k = i; k < i + n; ++k) {
+                cmap << '<';
+                cmap.hex4(mapped[k]);
+                cmap << "><";
+                for (const char16_t c : file.unicode[mapped[k]]) cmap.hex4(c);
+                cmap << ">\n";
+            }
+            cmap << "endbfchar\n";
+        }
+        cmap << "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+        stream(file.toUnicode, "/Filter/FlateDecode", deflated(cmap.data.data(), cmap.data.size(), kSharedLevel));
+    }
+
+    for (UsedFont& f : fonts) {
+        if (!f.sized) continue;
+        const UsedFile& file = files[static_cast<size_t>(f.file)];
+        // The widths of the glyphs shown, at this size: each its advance as shaped, in
+        // thousandths of the font size.
+        const double perShapeUnit = 1000.0 / (64.0 * f.sized->pixels());
+        Bytes w;
+        unsigned id = 0;
+        const unsigned count = static_cast<unsigned>(f.used.size());
+        while (id < count) {
+            if (!f.used[id]) {
+                ++id;
+                continue;
+            }
+            w << id << '[';
+            for (bool first = true; id < count && f.used[id]; ++id, first = false) {
+                if (!first) w << ' ';
+                w.num(f.sized->glyphAdvance(id) * perShapeUnit);
+            }
+            w << ']';
+        }
+        const int descendant = newObject();
+        Bytes cid;
+        cid << "<</Type/Font/Subtype/CIDFontType2/BaseFont/" << file.baseName
+            << "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " << file.descriptor
+            << " 0 R/CIDToGIDMap/Identity/DW 0/W[" << w.data << "]>>";
+        object(descendant, cid.data);
+        Bytes type0;
+        type0 << "<</Type/Font/Subtype/Type0/BaseFont/" << file.baseName << "/Encoding/Identity-H/DescendantFonts["
+              << descendant << " 0 R]/ToUnicode " << file.toUnicode << " 0 R>>";
+        object(f.object, type0.data);
+    }
+}
+
+DirectPdfWriter::DirectPdfWriter(QIODevice& out, const Document& doc, QSizeF pagePoints, const QString& title)
+    : state_(std::make_unique<State>(out, doc))
+{
+    State& s = *state_;
+    s.width = pagePoints.width();
+    s.height = pagePoints.height();
+    s.title = title;
+    s.fonts.resize(doc.fonts.size());
+    s.catalog = s.newObject();
+    s.pages = s.newObject();
+    s.info = s.newObject();
+    s.resources = s.newObject();
+    // The binary comment tells transfer programs that the file is not text.
+    s.put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+}
+
+DirectPdfWriter::~DirectPdfWriter() = default;
+
+void DirectPdfWriter::addPage(const Page& page)
+{
+    state_->writePage(page);
+    state_->flush();
+}
+
+void DirectPdfWriter::finish()
+{
+    State& s = *state_;
+    if (s.pageObjects.empty()) s.writePage(Page{}); // a file always has a page, as Qt's writer's
+    s.writeFonts();
+
+    Bytes r;
+    r << "<</ProcSet[/PDF/Text/ImageB/ImageC]";
+    bool anyFont = false;
+    for (size_t i = 0; i < s.fonts.size(); ++i)
+        if (s.fonts[i].sized) {
+            r << (anyFont ? "" : "/Font<<") << "/F" << i << ' ' << s.fonts[i].object << " 0 R";
+            anyFont = true;
+        }
+    if (anyFont) r << ">>";
+    bool anyImage = false;
+    for (size_t i = 0; i < s.images.size(); ++i)
+        if (s.images[i]) {
+            r << (anyImage ? "" : "/XObject<<") << "/I" << i << ' ' << s.images[i] << " 0 R";
+            anyImage = true;
+        }
+    if (anyImage) r << ">>";
+    r << ">>";
+    s.object(s.resources, r.data);
+
+    Bytes kids;
+    kids << "<</Type/Pages/Count " << s.pageObjects.size() << "/Kids[";
+    for (size_t i = 0; i < s.pageObjects.size(); ++i) kids << (i ? " " : "") << s.pageObjects[i] << " 0 R";
+    kids << "]>>";
+    s.object(s.pages, kids.data);
+    Bytes catalog;
+    catalog << "<</Type/Catalog/Pages " << s.pages << " 0 R>>";
+    s.object(s.catalog, catalog.data);
+    Bytes info;
+    info << "<</Creator" << textString(QStringLiteral("Comissão")) << "/Producer" << textString(QStringLiteral("Comissão"));
+    if (!s.title.isEmpty()) info << "/Title" << textString(s.title);
+    info << ">>";
+    s.object(s.info, info.data);
+
+    // The cross-reference table: each entry exactly 20 bytes.
+    const qint64 xref = s.written + static_cast<qint64>(s.buffer.size());
+    Bytes x;
+    x << "xref\n0 " << s.offsets.size() << "\n0000000000 65535 f \n";
+    for (size_t i = 1; i < s.offsets.size(); ++i) {
+        char entry[21];
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(s.offsets[i]));
+        x.data.append(entry, 20);
+    }
+    x << "trailer\n<</Size " << s.offsets.size() << "/Root " << s.catalog << " 0 R/Info " << s.info
+      << " 0 R>>\nstartxref\n" << static_cast<long long>(xref) << "\n%%EOF\n";
+    s.put(x.data);
+    s.flush();
+}
+
+} // namespace report
