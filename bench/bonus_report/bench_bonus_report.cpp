@@ -11,7 +11,8 @@
 //   report_ms     the same statement opened by the print command's steps, the report laid
 //                 out and written to PDF; its parts: open_ms, layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
-//   writer        the PDF writer: 0 Qt's, 1 cairo's (the default); both run, one after the other
+//   writer        the PDF writer: 0 Qt's, 1 cairo's, 2 the library's own (the default); each runs, one
+//                 after the other
 //   parts         the PDF written in one piece (1) or in parts at once, one per core (the
 //                 default for a long document), joined into one file
 #include "bench/support/Medicao.h"
@@ -72,7 +73,9 @@ void explica(PGconn* conn, const char* nome, const QStringList& texto)
 
 void AnalyticMonthToPdf(benchmark::State& state)
 {
-    report::setPdfWriter(state.range(0) == 0 ? report::PdfWriter::Qt : report::PdfWriter::Cairo);
+    report::setPdfWriter(state.range(0) == 0   ? report::PdfWriter::Qt
+                         : state.range(0) == 1 ? report::PdfWriter::Cairo
+                                               : report::PdfWriter::Direct);
     report::setPdfParts(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
     PGconn* conn = conecta();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
@@ -105,7 +108,7 @@ void AnalyticMonthToPdf(benchmark::State& state)
     database.setHandle(nullptr);
     PQfinish(conn);
 }
-BENCHMARK(AnalyticMonthToPdf)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(AnalyticMonthToPdf)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Args({2, 1})->Args({2, 0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -14,7 +14,8 @@
 //                 (the bonus total started: on a second connection it runs during the
 //                 layout, total_parallel 1), layout_ms, pdf_ms
 //   ratio         report_ms / statement_ms
-//   writer        the PDF writer: 0 Qt's, 1 cairo's (the default); both run, one after the other
+//   writer        the PDF writer: 0 Qt's, 1 cairo's, 2 the library's own (the default); each runs, one
+//                 after the other
 //   parts         the PDF written in one piece (1) or in parts at once, one per core (the
 //                 default for a long document), joined into one file
 //
@@ -55,7 +56,9 @@ comissao::FiltrosComissao marco()
 
 void AnalyticMonthToPdf(benchmark::State& state)
 {
-    report::setPdfWriter(state.range(0) == 0 ? report::PdfWriter::Qt : report::PdfWriter::Cairo);
+    report::setPdfWriter(state.range(0) == 0   ? report::PdfWriter::Qt
+                         : state.range(0) == 1 ? report::PdfWriter::Cairo
+                                               : report::PdfWriter::Direct);
     report::setPdfParts(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
     PGconn* conn = benchsupport::conectaComEmpresa();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
@@ -100,7 +103,7 @@ void AnalyticMonthToPdf(benchmark::State& state)
     database.setHandle(nullptr);
     PQfinish(conn);
 }
-BENCHMARK(AnalyticMonthToPdf)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(AnalyticMonthToPdf)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Args({2, 1})->Args({2, 0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void AnalyticYearPreview(benchmark::State& state)
 {

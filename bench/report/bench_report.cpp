@@ -3,13 +3,13 @@
 //                      bonus sub-report, laid out and written to PDF: pages per second
 //                      and the process's peak memory
 //   BillingLayout      the layout alone
-//   PdfWriter/0|1      the same laid-out pages written by Qt's PDF writer (0) and by cairo
-//                      (1): pages per second, file size; cairo's run also checks its file
-//                      against Qt's: text read by pdftotext identical (text_identical 1)
+//   PdfWriter/0|1|2    the same laid-out pages written by Qt's PDF writer (0), by cairo (1)
+//                      and by the library's own writer (2): pages per second, file size, CPU;
+//                      the runs of 1 and 2 also check their file against Qt's: text read by pdftotext identical (text_identical 1)
 //                      and the largest share of pixels that differ by more than a quarter
 //                      of the grey scale on a page rendered at 60 dpi (render_diff_max)
 //   PdfParts/W/P/N     the first N pages (0: all) of that document written by writer W (0 Qt,
-//                      1 cairo) in one piece (P = 1) or in P parts at once joined into one
+//                      1 cairo, 2 the library's own) in one piece (P = 1) or in P parts at once joined into one
 //                      file: where writing in parts starts to pay (kPagesForParts), file size,
 //                      CPU of all threads (cpu_all_ms) and of the busiest (cpu_longest_ms,
 //                      roughly: the other parts get about the same; the wall time when
@@ -106,17 +106,31 @@ double differingShare(const QImage& a, const QImage& b)
     return static_cast<double>(n) / (static_cast<double>(a.width()) * a.height());
 }
 
+PdfWriter writerOf(int64_t arg)
+{
+    return arg == 0 ? PdfWriter::Qt : arg == 1 ? PdfWriter::Cairo : PdfWriter::Direct;
+}
+
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void PdfWriters(benchmark::State& state)
 {
-    const PdfWriter writer = state.range(0) == 0 ? PdfWriter::Qt : PdfWriter::Cairo;
+    const PdfWriter writer = writerOf(state.range(0));
     sample::BillingReport sample(50, 20, 10);
     const Document doc = sample.report->generate();
     const QString file = QDir::tempPath() + QStringLiteral("/bench_report_writer%1_%2.pdf").arg(state.range(0)).arg(getpid());
+    const double cpu = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) writePdf(writer, doc, file);
+    state.counters["cpu_ms"] = (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / static_cast<double>(state.iterations());
     state.counters["pages"] = doc.pageCount();
     state.counters["pages_per_s"] = benchmark::Counter(doc.pageCount(), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_KB"] = static_cast<double>(QFileInfo(file).size()) / 1024.0;
-    if (writer == PdfWriter::Cairo) {
+    if (writer != PdfWriter::Qt) {
         const QString reference = file + QStringLiteral(".qt.pdf");
         writePdf(PdfWriter::Qt, doc, reference);
         state.counters["text_identical"] =
@@ -131,18 +145,11 @@ void PdfWriters(benchmark::State& state)
     }
     QFile::remove(file);
 }
-BENCHMARK(PdfWriters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-double cpuMilliseconds(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+BENCHMARK(PdfWriters)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void PdfParts(benchmark::State& state)
 {
-    const PdfWriter writer = state.range(0) == 0 ? PdfWriter::Qt : PdfWriter::Cairo;
+    const PdfWriter writer = writerOf(state.range(0));
     setPdfParts(static_cast<int>(state.range(1)));
     sample::BillingReport sample(50, 20, 10);
     Document doc = sample.report->generate();
@@ -170,14 +177,14 @@ void PdfParts(benchmark::State& state)
     setPdfParts(std::nullopt);
 }
 BENCHMARK(PdfParts)
-    ->ArgsProduct({{0, 1}, {1, 2}, {8, 16, 32, 0}})
+    ->ArgsProduct({{0, 1, 2}, {1, 2}, {8, 16, 32, 0}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5)
     ->UseRealTime();
 
 void PdfJoin(benchmark::State& state)
 {
-    const PdfWriter writer = state.range(0) == 0 ? PdfWriter::Qt : PdfWriter::Cairo;
+    const PdfWriter writer = writerOf(state.range(0));
     sample::BillingReport sample(50, 20, 10);
     const Document doc = sample.report->generate();
     std::vector<QByteArray> halves;
@@ -204,7 +211,7 @@ void PdfJoin(benchmark::State& state)
     state.counters["pages"] = doc.pageCount();
     state.counters["file_KB"] = static_cast<double>(size) / 1024.0;
 }
-BENCHMARK(PdfJoin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PdfJoin)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BillingLayout(benchmark::State& state)
 {

@@ -199,12 +199,7 @@ void CairoPdfWriter::State::drawText(const Primitive& p)
         currentFont = p.style;
     }
     const ShapedText& s = f.shape(p.text);
-    const double advance = s.advance * kPointsPerShapeUnit;
-    const double x = p.x * kPointsPerUnit;
-    double tx = x;
-    if (p.align == Align::Right) tx = x + p.w * kPointsPerUnit - advance;
-    else if (p.align == Align::Center) tx = x + (p.w * kPointsPerUnit - advance) / 2.0;
-    const double baseline = p.y * kPointsPerUnit + f.ascent();
+    const auto [tx, baseline, advance] = placeText(p, f, s);
     const bool continues = run.open && run.color == p.color && run.size == f.size() && run.baseline == baseline;
     bool fresh = !continues;
     if (fresh) run = Run{true, p.color, p.style, f.size(), baseline};

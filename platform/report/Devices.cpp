@@ -47,11 +47,11 @@ std::optional<PdfWriter>& pdfWriterSetting()
     return writer;
 }
 
-// How a PDF file is written: the writer (cairo only for a document it can draw, told on the
-// calling thread), the paper, Qt's resolution, the title, and what Qt's writer says when
+// How a PDF file is written: the writer (the library's own or cairo only for a document whose
+// font files are known, told on the calling thread), the paper, Qt's resolution, the title, and what Qt's writer says when
 // its painter cannot start or end.
 struct PdfTarget {
-    PdfWriter engine = PdfWriter::Cairo;
+    PdfWriter engine = PdfWriter::Direct;
     QPageLayout layout;
     int resolution = kQtPdfDpi;
     QString title;
@@ -102,9 +102,11 @@ void writePages(QIODevice& out, PdfTarget target, const Document& doc, int first
     if (target.engine != PdfWriter::Qt && !fontFilesKnown(doc)) target.engine = PdfWriter::Qt;
     const int count = last - first + 1;
     const OutputHook hook = outputHook(); // a copy: the hook may be replaced meanwhile
-    // Qt's writer gains by the parts; cairo's, since its pages are cheap, loses more to each
-    // part's own shaping, fonts and subsets than the second core gives (a month's PDF: 644 ms
-    // in one piece, 751 ms in two parts), so it writes in parts only when asked to.
+    // Qt's writer gains by the parts; this library's writers, whose pages are cheap, lose more
+    // to each part's own shaping, fonts and subsets than the second core gives (cairo, a
+    // month's PDF: 644 ms in one piece, 751 ms in two parts; the library's own, 218 pages:
+    // 94 ms of CPU in one piece, 123 ms for the busier of two parts), so they write in parts
+    // only when asked to.
     const int parts = pdfParts(count, target.engine == PdfWriter::Qt);
     if (parts <= 1) {
         writeRange(target, doc, out, {first, last}, [&](int i) {
@@ -132,8 +134,8 @@ PdfWriter pdfWriter()
     if (pdfWriterSetting()) return *pdfWriterSetting();
     const QString chosen = qEnvironmentVariable("COMISSAO_PDF").trimmed().toLower();
     if (chosen == QLatin1String("qt")) return PdfWriter::Qt;
-    if (chosen == QLatin1String("direto")) return PdfWriter::Direct;
-    return PdfWriter::Cairo;
+    if (chosen == QLatin1String("cairo")) return PdfWriter::Cairo;
+    return PdfWriter::Direct;
 }
 
 void setPrinterOutputFile(const QString& fileName) { printerFileSetting() = fileName; }

@@ -23,7 +23,7 @@ QString printerOutputFile();
 // What writes PDF files (the "PDFFile" device and printer output to a file): this library's
 // own writer (DirectPdf.h), cairo, or Qt's own PDF writer; the first two write texts as
 // glyph runs and embed font subsets. Set here, or by the environment variable
-// COMISSAO_PDF=direto|cairo|qt when nothing was set; cairo by default.
+// COMISSAO_PDF=direto|cairo|qt when nothing was set; the library's own by default.
 // A document whose font files cannot be told for sure is written by Qt whatever is set.
 enum class PdfWriter { Cairo, Qt, Direct };
 void setPdfWriter(std::optional<PdfWriter> writer);

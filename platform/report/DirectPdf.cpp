@@ -22,9 +22,10 @@ namespace report {
 
 namespace {
 
-// Content streams are deflated at this level: level 1 writes a month's report in less
-// time for a file a few per cent larger than level 6 (see the README's figures).
-constexpr int kContentLevel = 1;
+// Content streams are deflated at this level. A month's commission report (235 pages),
+// instructions of the PDF step and file size: level 1, 1.32 G and 1.84 MB; level 3, 1.35 G
+// and 1.52 MB; level 6, 1.91 G and 1.24 MB.
+constexpr int kContentLevel = 3;
 // Fonts and images are written once per file: the smaller the better.
 constexpr int kSharedLevel = 6;
 
@@ -373,12 +374,7 @@ void DirectPdfWriter::State::drawText(const Primitive& p)
     const ShapedText& s = sized.shape(p.text);
     if (s.glyphs.empty()) return;
     UsedFile& file = files[static_cast<size_t>(f.file)];
-    const double advance = s.advance * kPointsPerShapeUnit;
-    const double x = p.x * kPointsPerUnit;
-    double tx = x;
-    if (p.align == Align::Right) tx = x + p.w * kPointsPerUnit - advance;
-    else if (p.align == Align::Center) tx = x + (p.w * kPointsPerUnit - advance) / 2.0;
-    const double baseline = p.y * kPointsPerUnit + sized.ascent();
+    const auto [tx, baseline, advance] = placeText(p, sized, s);
 
     if (!inText) {
         content << "BT\n";

@@ -10,6 +10,7 @@
 #include <fontconfig/fontconfig.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <map>
 
 namespace report {
@@ -145,7 +146,13 @@ SizedFont::~SizedFont()
     if (shaper_) hb_font_destroy(shaper_);
 }
 
-int SizedFont::glyphAdvance(unsigned glyph) const { return hb_font_get_glyph_h_advance(shaper_, glyph); }
+int SizedFont::glyphAdvance(unsigned glyph)
+{
+    if (glyph >= advances_.size()) advances_.resize(std::max<size_t>(glyph + 1, hb_face_get_glyph_count(hb_font_get_face(shaper_))), -1);
+    int& advance = advances_[glyph];
+    if (advance < 0) advance = hb_font_get_glyph_h_advance(shaper_, glyph);
+    return advance;
+}
 
 const ShapedText& SizedFont::shape(const QString& text)
 {
@@ -188,6 +195,17 @@ const ShapedText& SizedFont::shape(const QString& text)
     if (!ordered || count == 0 || info[0].cluster != 0) s.clusters.clear();
     hb_buffer_destroy(hb);
     return shaped_.insert(text, std::move(s)).value();
+}
+
+TextPlace placeText(const Primitive& p, const SizedFont& font, const ShapedText& shaped)
+{
+    TextPlace place;
+    place.advance = shaped.advance * kPointsPerShapeUnit;
+    place.x = p.x * kPointsPerUnit;
+    if (p.align == Align::Right) place.x += p.w * kPointsPerUnit - place.advance;
+    else if (p.align == Align::Center) place.x += (p.w * kPointsPerUnit - place.advance) / 2.0;
+    place.baseline = p.y * kPointsPerUnit + font.ascent();
+    return place;
 }
 
 } // namespace report

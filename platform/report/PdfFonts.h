@@ -92,7 +92,7 @@ public:
     double underlinePos() const { return underlinePos_; }     // points below the baseline
     double underlineWidth() const { return underlineWidth_; } // points
     // A glyph's own advance at this size (unkerned), in 64ths of a pixel.
-    int glyphAdvance(unsigned glyph) const;
+    int glyphAdvance(unsigned glyph);
 
     // The text shaped (kept: the texts a report repeats are shaped once).
     const ShapedText& shape(const QString& text);
@@ -103,11 +103,22 @@ private:
     int pixels_ = 0;
     double size_ = 8, ascent_ = 0, underlinePos_ = 0, underlineWidth_ = 0;
     bool underline_ = false;
+    std::vector<int> advances_; // per glyph id, asked once (-1: not yet)
     // Texts shaped lately, in two generations: when the newer is full it becomes the older
     // one (the older is dropped), and a text found in the older moves to the newer. The
     // texts a report repeats stay, and the memory stays bounded.
     QHash<QString, ShapedText> shaped_;
     QHash<QString, ShapedText> shapedBefore_;
 };
+
+// Where a text primitive's glyphs go on a PDF page, in points from the paper's top left
+// corner, as PagePainter places them: its first pen position (after alignment in its box),
+// its baseline (the box's top plus Qt's ascent) and its whole advance.
+struct TextPlace {
+    double x = 0;
+    double baseline = 0;
+    double advance = 0;
+};
+TextPlace placeText(const Primitive& p, const SizedFont& font, const ShapedText& shaped);
 
 } // namespace report

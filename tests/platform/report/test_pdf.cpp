@@ -248,22 +248,34 @@ TEST(Pdf, BothWritersPrintTheSamePages)
     testsupport::expectBothPdfWritersPrintAlike(sample.report->generate(), QStringLiteral("faturamento"));
 }
 
-TEST(Pdf, CairoWriterKeepsTitlePaperAndFonts)
+// This library's writers: a file qpdf finds sound (objects, cross-references, streams),
+// with the title, the paper and subsets of the font files Qt uses.
+TEST(Pdf, OwnWritersWriteASoundFileWithTitlePaperAndFonts)
 {
-    const QString file = workFile("metadados.pdf");
-    writePdf(PdfWriter::Cairo, everyKindOfPrimitive(), file, QStringLiteral("Relatório de Comissão"));
-    const QString info = run("pdfinfo", {file});
-    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Relatório de Comissão"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Comissão"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\n"))) << info.toStdString();
-    // Only the glyphs used are embedded, from the files Qt uses.
-    const QString fonts = run("pdffonts", {file});
-    for (const char* name : {"+LiberationSans ", "+LiberationSans-Bold ", "+LiberationSans-Italic ", "+LiberationSans-BoldItalic "})
-        EXPECT_TRUE(fonts.contains(QLatin1String(name))) << name << fonts.toStdString();
+    for (const PdfWriter writer : {PdfWriter::Cairo, PdfWriter::Direct}) {
+        SCOPED_TRACE(testsupport::pdfWriterName(writer).toStdString());
+        const QString file = workFile("metadados.pdf");
+        writePdf(writer, everyKindOfPrimitive(), file, QStringLiteral("Relatório de Comissão"));
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+        ASSERT_TRUE(qpdf.waitForFinished(60000));
+        const QString said = QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
+        EXPECT_EQ(qpdf.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("No syntax or stream encoding errors found"))) << said.toStdString();
+        const QString info = run("pdfinfo", {file});
+        EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Relatório de Comissão"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Comissão"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\n"))) << info.toStdString();
+        // Only the glyphs used are embedded, from the files Qt uses.
+        const QString fonts = run("pdffonts", {file});
+        for (const char* name : {"+LiberationSans ", "+LiberationSans-Bold ", "+LiberationSans-Italic ", "+LiberationSans-BoldItalic "})
+            EXPECT_TRUE(fonts.contains(QLatin1String(name))) << name << fonts.toStdString();
+    }
 }
 
-// The writer is chosen in code first, then by COMISSAO_PDF; cairo when nothing says.
+// The writer is chosen in code first, then by COMISSAO_PDF; the library's own when nothing
+// (or nothing known) says.
 TEST(Pdf, WriterChoice)
 {
     const auto reset = qScopeGuard([] {
@@ -271,9 +283,10 @@ TEST(Pdf, WriterChoice)
         qunsetenv("COMISSAO_PDF");
     });
     qunsetenv("COMISSAO_PDF");
-    EXPECT_EQ(pdfWriter(), PdfWriter::Cairo);
+    EXPECT_EQ(pdfWriter(), PdfWriter::Direct);
     for (const auto& [setting, writer] : {std::pair{"qt", PdfWriter::Qt}, std::pair{"direto", PdfWriter::Direct},
-                                          std::pair{"cairo", PdfWriter::Cairo}, std::pair{"QT", PdfWriter::Qt}}) {
+                                          std::pair{"cairo", PdfWriter::Cairo}, std::pair{"QT", PdfWriter::Qt},
+                                          std::pair{"outro", PdfWriter::Direct}}) {
         qputenv("COMISSAO_PDF", setting);
         EXPECT_EQ(pdfWriter(), writer) << setting;
     }
@@ -294,26 +307,6 @@ TEST(Pdf, WriterChoice)
                         .contains(QRegularExpression(QStringLiteral("Producer:\\s+") + QString::fromUtf8(producer))))
             << producer;
     }
-}
-
-// The writer of this library's own: a file qpdf finds sound (objects, cross-references,
-// streams), the title and the subset fonts of the files Qt uses.
-TEST(Pdf, DirectWriterWritesASoundFile)
-{
-    const QString file = workFile("direto-qpdf.pdf");
-    writePdf(PdfWriter::Direct, everyKindOfPrimitive(), file, QStringLiteral("Relatório de Comissão"));
-    QProcess qpdf;
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
-    ASSERT_TRUE(qpdf.waitForFinished(60000));
-    const QString said = QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
-    EXPECT_EQ(qpdf.exitCode(), 0) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("No syntax or stream encoding errors found"))) << said.toStdString();
-    const QString info = run("pdfinfo", {file});
-    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Relatório de Comissão"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\n"))) << info.toStdString();
-    const QString fonts = run("pdffonts", {file});
-    for (const char* name : {"+LiberationSans ", "+LiberationSans-Bold ", "+LiberationSans-Italic ", "+LiberationSans-BoldItalic "})
-        EXPECT_TRUE(fonts.contains(QLatin1String(name))) << name << fonts.toStdString();
 }
 
 // An image shown on many pages is held once in the file, with its transparency as a soft
