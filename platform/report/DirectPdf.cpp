@@ -26,6 +26,12 @@ namespace {
 // instructions of the PDF step and file size: level 1, 1.32 G and 1.84 MB; level 3, 1.35 G
 // and 1.52 MB; level 6, 1.91 G and 1.24 MB.
 constexpr int kContentLevel = 3;
+// How far, in tenths of a thousandth of an em, the reader's pen may run from a glyph's
+// shaped position before an adjustment puts it back: half a thousandth (0.004 pt at 8
+// points, a third of a pixel at 1 200 dpi). A month's commission report, the PDF step's
+// instructions and file size: every tenth corrected, 1.72 G and 1.92 MB; half a thousandth,
+// 1.40 G and 1.59 MB; two thousandths, 1.38 G and 1.53 MB.
+constexpr long long kLeeway = 5;
 // Fonts and images are written once per file: the smaller the better.
 constexpr int kSharedLevel = 6;
 
@@ -150,6 +156,7 @@ struct UsedFile {
     std::vector<quint8> used;              // per glyph id
     std::vector<std::u16string> unicode;   // per glyph id: the text it stands for
     std::vector<quint8> mapped;            // per glyph id: unicode found
+    std::vector<int> widths;               // per glyph id, thousandths of an em (-1: not yet)
     int descriptor = 0;                    // object numbers
     int toUnicode = 0;
     std::string baseName;                  // subset tag + PostScript name, set at the end
@@ -239,6 +246,15 @@ struct DirectPdfWriter::State {
 
     UsedFont& font(quint16 index);
     int image(quint16 index);
+    // A glyph's width in the file: its advance in whole thousandths of an em.
+    static int glyphWidth(UsedFile& file, unsigned id)
+    {
+        if (id >= file.widths.size()) return 0;
+        int& w = file.widths[id];
+        if (w < 0)
+            w = static_cast<int>(std::lround(hb_font_get_glyph_h_advance(file.loaded->shaper, id) * 1000.0 / file.loaded->unitsPerEm));
+        return w;
+    }
     void mapClusters(UsedFile& file, const ShapedText& s);
     void endText()
     {
@@ -297,6 +313,7 @@ UsedFont& DirectPdfWriter::State::font(quint16 index)
         file.used.assign(glyphs, 0);
         file.mapped.assign(glyphs, 0);
         file.unicode.resize(glyphs);
+        file.widths.assign(glyphs, -1);
         file.used[0] = 1; // the missing glyph is always kept
         file.descriptor = newObject();
         file.toUnicode = newObject();
@@ -395,9 +412,14 @@ void DirectPdfWriter::State::drawText(const Primitive& p)
     content.milli(gy - lineY) << " Td[<";
     lineX = gx;
     lineY = gy;
-    // Each glyph is placed by the width the file gives the one before (its own advance at
-    // this size); kerning and offsets are adjustments in thousandths of the font size.
+    // Each glyph is placed by the width the file gives the one before (the font's own, in
+    // whole thousandths of an em as Qt's writer gives it, so that readers box the glyphs
+    // alike); where the reader's pen and the shaped position part by kLeeway or more, an
+    // adjustment puts the glyph back where HarfBuzz put it: kerning, and the shaping's
+    // 64ths of a pixel gathered along the text. The pen is followed as the reader follows
+    // it, so no rounding adds up.
     const double perShapeUnit = 1000.0 / (64.0 * sized.pixels());
+    double pen = 0; // the reader's pen from the first glyph, thousandths of an em
     int rise = 0;
     bool unmapped = false;
     for (size_t i = 0; i < s.glyphs.size(); ++i) {
@@ -408,11 +430,12 @@ void DirectPdfWriter::State::drawText(const Primitive& p)
             rise = g.y;
         }
         if (i > 0) {
-            const ShapedText::Glyph& before = s.glyphs[i - 1];
-            const int delta = g.x - before.x - sized.glyphAdvance(before.id);
-            if (delta != 0) {
+            pen += glyphWidth(file, s.glyphs[i - 1].id);
+            const long long tenths = std::llround((pen - (g.x - s.glyphs[0].x) * perShapeUnit) * 10.0);
+            if (tenths >= kLeeway || tenths <= -kLeeway) {
                 content << '>';
-                content.num(-delta * perShapeUnit) << '<';
+                content.milli(tenths * 100) << '<';
+                pen -= tenths / 10.0;
             }
         }
         content.hex4(g.id);
@@ -579,10 +602,8 @@ void DirectPdfWriter::State::writeFonts()
 
     for (UsedFont& f : fonts) {
         if (!f.sized) continue;
-        const UsedFile& file = files[static_cast<size_t>(f.file)];
-        // The widths of the glyphs shown, at this size: each its advance as shaped, in
-        // thousandths of the font size.
-        const double perShapeUnit = 1000.0 / (64.0 * f.sized->pixels());
+        UsedFile& file = files[static_cast<size_t>(f.file)];
+        // The widths of the glyphs shown, in thousandths of an em.
         Bytes w;
         unsigned id = 0;
         const unsigned count = static_cast<unsigned>(f.used.size());
@@ -594,7 +615,7 @@ void DirectPdfWriter::State::writeFonts()
             w << id << '[';
             for (bool first = true; id < count && f.used[id]; ++id, first = false) {
                 if (!first) w << ' ';
-                w.num(f.sized->glyphAdvance(id) * perShapeUnit);
+                w << glyphWidth(file, id);
             }
             w << ']';
         }

@@ -354,8 +354,7 @@ TEST(Pdf, DirectWriterHoldsAnImageOnce)
     }
 }
 
-// A device that fails part way: the writer stops with a ReportError; through the atomic
-// writer the old file stays and nothing is left beside it.
+// A device that fails part way: the writer stops with a ReportError.
 TEST(Pdf, DirectWriterFailingDeviceIsAnError)
 {
     class Failing : public QIODevice {
@@ -381,25 +380,8 @@ TEST(Pdf, DirectWriterFailingDeviceIsAnError)
             writer.finish();
         },
         ReportError);
-
-    testsupport::SmallDisk disk(256);
-    ASSERT_TRUE(disk.mounted()) << "the test mounts a small tmpfs (needs root)";
-    const QString target = disk.file(QStringLiteral("relatorio.pdf"));
-    writePdf(PdfWriter::Direct, doc, target);
-    QFile written(target);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray old = written.readAll();
-    written.close();
-    disk.fill(8 * 1024);
-    try {
-        writePdf(PdfWriter::Direct, doc, target);
-        ADD_FAILURE() << "a full disk must be an error";
-    } catch (const ReportError& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("disco cheio"))) << e.what();
-    }
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), old);
-    EXPECT_EQ(disk.names(), (QStringList{QStringLiteral("enchimento"), QStringLiteral("relatorio.pdf")}));
+    // Through the atomic writer (a full disk) the error says why and the old file stays:
+    // PrinterDeviceToAFileFailsWithoutHarmingTheOldFile, with this writer, the default.
 }
 
 } // namespace
