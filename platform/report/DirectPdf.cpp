@@ -23,8 +23,9 @@ namespace report {
 namespace {
 
 // Content streams are deflated at this level. A month's commission report (235 pages),
-// instructions of the PDF step and file size: level 1, 1.32 G and 1.84 MB; level 3, 1.35 G
-// and 1.52 MB; level 6, 1.91 G and 1.24 MB.
+// instructions of the PDF step and file size (measured while every glyph's width was its
+// shaped advance): level 1, 1.32 G and 1.84 MB; level 3, 1.35 G and 1.52 MB; level 6,
+// 1.91 G and 1.24 MB.
 constexpr int kContentLevel = 3;
 // How far, in tenths of a thousandth of an em, the reader's pen may run from a glyph's
 // shaped position before an adjustment puts it back: half a thousandth (0.004 pt at 8
