@@ -5,6 +5,7 @@
 // their rows: the forms must give the same rows.
 #include "platform/db/Query.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +105,41 @@ inline const FormaOriginal& primeiroMotorista()
     return forma;
 }
 
+// The equipment's description: the ERP calls the server function per line; the statements
+// read the joined equipment row's own column.
+inline const FormaOriginal& descricaoDoVeiculo()
+{
+    static const FormaOriginal forma = {
+        "description of the vehicle",
+        {QStringLiteral("EQP.CODIGO_EQUIPAMENTO||' - '||EQP.DESCRICAO DESCRICAO_VEICULO,")},
+        {QStringLiteral("EQP.CODIGO_EQUIPAMENTO||' - '||KORVA_FRO.DESCRICAO_EQUIPAMENTO(EQP.CODIGO_EQUIPAMENTO) DESCRICAO_VEICULO,")},
+    };
+    return forma;
+}
+
+// The CT-e's receivables: the ERP outer-joins them (a copy of each line per receivable,
+// merged again by the driver level's grouping); the statements do not join them.
+inline const FormaOriginal& tabelaTitulos()
+{
+    static const FormaOriginal forma = {
+        "table of the receivables",
+        {QStringLiteral("FROM KORVA_FIS.CTE CTE,"), QStringLiteral("KORVA_FIS.CTE_VIAGEM VIA,")},
+        {QStringLiteral("FROM KORVA_FIS.CTE CTE,"), QStringLiteral("KORVA_FIS.CTE_TITULO_RECEBER CTR,"),
+         QStringLiteral("KORVA_FIS.CTE_VIAGEM VIA,")},
+    };
+    return forma;
+}
+
+inline const FormaOriginal& juncaoTitulos()
+{
+    static const FormaOriginal forma = {
+        "join of the receivables",
+        {QStringLiteral("WHERE CTE.ID_CTE = VIP.ID_CTE(+)")},
+        {QStringLiteral("WHERE CTE.ID_CTE = CTR.ID_CTE(+)"), QStringLiteral("AND CTE.ID_CTE = VIP.ID_CTE(+)")},
+    };
+    return forma;
+}
+
 // The tables and joins the forms above add (cities, first driver).
 inline const FormaOriginal& tabelasAcrescentadas()
 {
@@ -141,9 +177,9 @@ inline const FormaOriginal& juncoesAcrescentadas()
 
 inline const std::vector<const FormaOriginal*>& formasOriginais()
 {
-    static const std::vector<const FormaOriginal*> formas = {&veiculoDoCte(), &origem(), &destino(),
-                                                             &primeiroMotorista(), &tabelasAcrescentadas(),
-                                                             &juncoesAcrescentadas()};
+    static const std::vector<const FormaOriginal*> formas = {
+        &veiculoDoCte(),         &origem(),         &destino(),      &primeiroMotorista(), &descricaoDoVeiculo(),
+        &tabelasAcrescentadas(), &juncoesAcrescentadas(), &tabelaTitulos(), &juncaoTitulos()};
     return formas;
 }
 
@@ -168,11 +204,42 @@ inline QStringList comFormaOriginal(const QStringList& texto, const FormaOrigina
     return out;
 }
 
+// The driver level's grouping (analytic and synthetic statements): the ERP groups the lines
+// joined to the driver by every column, the trip-order line's id and the driver's, to merge
+// the copies that the receivables join makes; the statements, which make none, do not group.
+// Put back after the driver join, from the driver level's own column list (`SELECT T.X,`
+// lines up to its FROM); `trocas` counts the groupings put back.
+inline QStringList comAgrupamentoDoMotorista(const QStringList& texto, int& trocas)
+{
+    static const QRegularExpression colunaDoNivel(QStringLiteral("^(SELECT )?T\\.(\\w+),$"));
+    QStringList out;
+    QStringList colunas;
+    bool naLista = false;
+    for (const QString& linha : texto) {
+        const QString l = linha.simplified();
+        out << linha;
+        const QRegularExpressionMatch m = colunaDoNivel.match(l);
+        if (m.hasMatch() && (naLista || l.startsWith(QStringLiteral("SELECT ")))) {
+            naLista = true;
+            colunas << QStringLiteral("T.") + m.captured(2);
+        } else if (naLista && l == QStringLiteral("FROM(")) {
+            naLista = false;
+        } else if (l == QStringLiteral("WHERE T.CODIGO_MOTORISTA = FUN.CODIGO_FUNCIONARIO") && !colunas.isEmpty()) {
+            colunas << QStringLiteral("T.ID_CTE_VIAGEM_PEDIDO") << QStringLiteral("FUN.NOME") << QStringLiteral("FUN.CNH")
+                    << QStringLiteral("FUN.DATA_VALIDADE_CNH");
+            out << QStringLiteral("GROUP BY ") + colunas.join(QStringLiteral(", "));
+            colunas.clear();
+            ++trocas;
+        }
+    }
+    return out;
+}
+
 // Every rewritten block put back; `trocas` counts the blocks replaced, of every kind.
 inline QStringList comFormasOriginais(QStringList texto, int& trocas)
 {
     for (const FormaOriginal* f : formasOriginais()) texto = comFormaOriginal(texto, *f, trocas);
-    return texto;
+    return comAgrupamentoDoMotorista(texto, trocas);
 }
 
 // Every row of an open query, each as its columns' server text ("<null>" for null) joined by
