@@ -78,8 +78,9 @@ const std::vector<Coluna>& colunasDaLinha()
     static const std::vector<Coluna> colunas = {
         {"CODIGO_EMPRESA", {QStringLiteral("EMP.CODIGO_EMPRESA")}},
         {"RAZAO_EMPRESA", {QStringLiteral("EMP.RAZAO_SOCIAL")}},
-        {"CLIENTE_CODIGO", {QStringLiteral("NVL(DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.CODIGO_ENTIDADE, 1, ENT_EXP.CODIGO_ENTIDADE,2,ENT_REC.CODIGO_ENTIDADE, 3,ENT_DES.CODIGO_ENTIDADE, ENT_TOM.CODIGO_ENTIDADE),0)")}},
-        {"CLIENTE_NOME", {QStringLiteral("DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.NOME, 1, ENT_EXP.NOME,2,ENT_REC.NOME, 3,ENT_DES.NOME, ENT_TOM.NOME)")}},
+        // The client: the party the CT-e's payer role names (ENT_CLI, below).
+        {"CLIENTE_CODIGO", {QStringLiteral("NVL(ENT_CLI.CODIGO_ENTIDADE,0)")}},
+        {"CLIENTE_NOME", {QStringLiteral("ENT_CLI.NOME")}},
         // The CT-e's first driver (PMOT, below).
         {"CODIGO_MOTORISTA", {QStringLiteral("PMOT.CODIGO_MOTORISTA")}},
         {"EMISSAO_VIAGEM", {QStringLiteral("TO_DATE(VIA.DATA_EMISSAO,'DD/MM/YYYY')")}},
@@ -201,11 +202,7 @@ const QStringList kTabelas = bloco({
     u"                       KORVA_FIS.CTE_VEICULO          VEI,",
     u"                       KORVA_FRO.EQUIPAMENTO          EQP,",
     u"                       KORVA_VEN.ENTIDADE             ENT_EMI,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_REM,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_DES,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_TOM,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_REC,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_EXP,",
+    u"                       KORVA_VEN.ENTIDADE             ENT_CLI,",
     u"                       KORVA_FIN.CIDADE               CID_INI,",
     u"                       KORVA_FIN.CIDADE               CID_FIM,",
     u"                       (SELECT M.ID_CTE, M.CODIGO_MOTORISTA",
@@ -217,7 +214,10 @@ const QStringList kTabelas = bloco({
 });
 
 // The trip-order lines and their trip, the CT-e's chosen vehicle (rolling type '03' first)
-// with the vehicle filter, the company, the parties, the cities and the first driver. Every
+// with the vehicle filter, the company, the client, the cities and the first driver. The
+// client is the one party the payer role names (sender 0, dispatcher 1, receiver 2, addressee
+// 3, else the payer), joined by that party's key: one lookup per line instead of the five
+// parties joined to choose among them afterwards. Every
 // table but the trip-order lines is joined by its key or keeps one row per CT-e, so a branch
 // gives each trip-order line once. (The CT-e's receivables are not joined: they added nothing
 // but a copy of each line per receivable, which a grouping then had to merge again; the
@@ -244,11 +244,7 @@ const QStringList kJuncoes = bloco({
     u"                   AND VEI.CODIGO_EQUIPAMENTO         = EQP.CODIGO_EQUIPAMENTO",
     u"                   AND EQP.CODIGO_EQUIPAMENTO         = DECODE(:CODIGO_VEICULO, 0, EQP.CODIGO_EQUIPAMENTO, :CODIGO_VEICULO)",
     u"                   AND CTE.CODIGO_EMPRESA             = EMP.CODIGO_EMPRESA(+)",
-    u"                   AND CTE.REMETENTE_ID_ENTIDADE      = ENT_REM.ID_ENTIDADE(+)",
-    u"                   AND CTE.TOMADOR_ID_ENTIDADE        = ENT_TOM.ID_ENTIDADE(+)",
-    u"                   AND CTE.DESTINATARIO_ID_ENTIDADE   = ENT_DES.ID_ENTIDADE(+)",
-    u"                   AND CTE.RECEBEDOR_ID_ENTIDADE      = ENT_REC.ID_ENTIDADE(+)",
-    u"                   AND CTE.EXPEDIDOR_ID_ENTIDADE      = ENT_EXP.ID_ENTIDADE(+)",
+    u"                   AND ENT_CLI.ID_ENTIDADE(+)         = DECODE(CTE.TOMADOR_PAPEL, 0, CTE.REMETENTE_ID_ENTIDADE, 1, CTE.EXPEDIDOR_ID_ENTIDADE, 2, CTE.RECEBEDOR_ID_ENTIDADE, 3, CTE.DESTINATARIO_ID_ENTIDADE, CTE.TOMADOR_ID_ENTIDADE)",
     u"                   AND CTE.EMITENTE_ID_ENTIDADE       = ENT_EMI.ID_ENTIDADE(+)",
     u"                   AND CTE.ID_CIDADE_INICIO_PRESTACAO = CID_INI.ID_CIDADE(+)",
     u"                   AND CTE.ID_CIDADE_FIM_PRESTACAO    = CID_FIM.ID_CIDADE(+)",

@@ -140,13 +140,62 @@ inline const FormaOriginal& juncaoTitulos()
     return forma;
 }
 
-// The tables and joins the forms above add (cities, first driver).
+// The client: the ERP joins the CT-e's five parties and chooses the code and name by the
+// payer role; the statements join the one party the role names (ENT_CLI).
+inline const FormaOriginal& codigoDoCliente()
+{
+    static const FormaOriginal forma = {
+        "client code",
+        {QStringLiteral("NVL(ENT_CLI.CODIGO_ENTIDADE,0) CLIENTE_CODIGO,")},
+        {QStringLiteral("NVL(DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.CODIGO_ENTIDADE, 1, ENT_EXP.CODIGO_ENTIDADE,2,ENT_REC.CODIGO_ENTIDADE, 3,ENT_DES.CODIGO_ENTIDADE, ENT_TOM.CODIGO_ENTIDADE),0) CLIENTE_CODIGO,")},
+    };
+    return forma;
+}
+
+// The same as the first column of a SELECT (bonus total).
+inline const FormaOriginal& codigoDoClientePrimeiro()
+{
+    static const FormaOriginal forma = {
+        "client code, first column",
+        {QStringLiteral("SELECT NVL(ENT_CLI.CODIGO_ENTIDADE,0) CLIENTE_CODIGO,")},
+        {QStringLiteral("SELECT NVL(DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.CODIGO_ENTIDADE, 1, ENT_EXP.CODIGO_ENTIDADE,2,ENT_REC.CODIGO_ENTIDADE, 3,ENT_DES.CODIGO_ENTIDADE, ENT_TOM.CODIGO_ENTIDADE),0) CLIENTE_CODIGO,")},
+    };
+    return forma;
+}
+
+inline const FormaOriginal& nomeDoCliente()
+{
+    static const FormaOriginal forma = {
+        "client name",
+        {QStringLiteral("ENT_CLI.NOME CLIENTE_NOME,")},
+        {QStringLiteral("DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.NOME, 1, ENT_EXP.NOME,2,ENT_REC.NOME, 3,ENT_DES.NOME, ENT_TOM.NOME) CLIENTE_NOME,")},
+    };
+    return forma;
+}
+
+inline const FormaOriginal& juncaoCliente()
+{
+    static const FormaOriginal forma = {
+        "join of the client",
+        {QStringLiteral("AND ENT_CLI.ID_ENTIDADE(+) = DECODE(CTE.TOMADOR_PAPEL, 0, CTE.REMETENTE_ID_ENTIDADE, 1, CTE.EXPEDIDOR_ID_ENTIDADE, 2, CTE.RECEBEDOR_ID_ENTIDADE, 3, CTE.DESTINATARIO_ID_ENTIDADE, CTE.TOMADOR_ID_ENTIDADE)")},
+        {
+            QStringLiteral("AND CTE.REMETENTE_ID_ENTIDADE = ENT_REM.ID_ENTIDADE(+)"),
+            QStringLiteral("AND CTE.TOMADOR_ID_ENTIDADE = ENT_TOM.ID_ENTIDADE(+)"),
+            QStringLiteral("AND CTE.DESTINATARIO_ID_ENTIDADE = ENT_DES.ID_ENTIDADE(+)"),
+            QStringLiteral("AND CTE.RECEBEDOR_ID_ENTIDADE = ENT_REC.ID_ENTIDADE(+)"),
+            QStringLiteral("AND CTE.EXPEDIDOR_ID_ENTIDADE = ENT_EXP.ID_ENTIDADE(+)"),
+        },
+    };
+    return forma;
+}
+
+// The tables and joins the forms above add or take away (client, cities, first driver).
 inline const FormaOriginal& tabelasAcrescentadas()
 {
     static const FormaOriginal forma = {
-        "tables of the cities and the first driver",
+        "tables of the client, the cities and the first driver",
         {
-            QStringLiteral("KORVA_VEN.ENTIDADE ENT_EXP,"),
+            QStringLiteral("KORVA_VEN.ENTIDADE ENT_CLI,"),
             QStringLiteral("KORVA_FIN.CIDADE CID_INI,"),
             QStringLiteral("KORVA_FIN.CIDADE CID_FIM,"),
             QStringLiteral("(SELECT M.ID_CTE, M.CODIGO_MOTORISTA"),
@@ -156,7 +205,13 @@ inline const FormaOriginal& tabelasAcrescentadas()
             QStringLiteral("WHERE M2.ID_CTE = M.ID_CTE"),
             QStringLiteral("AND M2.ID_CTE_MOTORISTA < M.ID_CTE_MOTORISTA)) PMOT"),
         },
-        {QStringLiteral("KORVA_VEN.ENTIDADE ENT_EXP")},
+        {
+            QStringLiteral("KORVA_VEN.ENTIDADE ENT_REM,"),
+            QStringLiteral("KORVA_VEN.ENTIDADE ENT_DES,"),
+            QStringLiteral("KORVA_VEN.ENTIDADE ENT_TOM,"),
+            QStringLiteral("KORVA_VEN.ENTIDADE ENT_REC,"),
+            QStringLiteral("KORVA_VEN.ENTIDADE ENT_EXP"),
+        },
     };
     return forma;
 }
@@ -178,8 +233,11 @@ inline const FormaOriginal& juncoesAcrescentadas()
 inline const std::vector<const FormaOriginal*>& formasOriginais()
 {
     static const std::vector<const FormaOriginal*> formas = {
-        &veiculoDoCte(),         &origem(),         &destino(),      &primeiroMotorista(), &descricaoDoVeiculo(),
-        &tabelasAcrescentadas(), &juncoesAcrescentadas(), &tabelaTitulos(), &juncaoTitulos()};
+        &veiculoDoCte(),         &origem(),       &destino(),
+        &primeiroMotorista(),    &descricaoDoVeiculo(),   &codigoDoCliente(),
+        &codigoDoClientePrimeiro(), &nomeDoCliente(),   &juncaoCliente(),
+        &tabelasAcrescentadas(), &juncoesAcrescentadas(), &tabelaTitulos(),
+        &juncaoTitulos()};
     return formas;
 }
 
