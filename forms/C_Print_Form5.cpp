@@ -156,9 +156,5 @@ void TF_Print_Form5::Preview(QObject*, report::Report* report)
 void TF_Print_Form5::imprimeNaImpressora(report::Report& report)
 {
     report.deviceType = report::DeviceType::Printer;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report.name);
-    if (!report::choosePrinter(printer, report.page, report.showPrintDialog, this)) return;
-    ui::Progress andamento(this, ui::Progress::layingOutText(1));
-    report::printDocument(report.generate(), printer);
+    report.print(this, ui::Progress::scope(this, ui::Progress::layingOutText(1)));
 }

@@ -7,6 +7,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/xlsx/Workbook.h"
 
@@ -70,10 +71,9 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
     ppRelatorio.deviceType = report::DeviceType::PDFFile;
     ppRelatorio.outputFile = caminho;
     ppRelatorio.showPrintDialog = false;
-    {
-        ui::WaitCursor wait(ui::CursorShape::Hourglass);
-        ppRelatorio.print(this);
-    }
+    // The progress window and "Cancelar" while the pages are laid out and written; a
+    // cancelled export leaves the file as it was and says nothing.
+    ppRelatorio.print(this, ui::Progress::scope(this, ui::Progress::layingOutText(1)));
     ui::information(tr("Relatório exportado com sucesso"));
 }
 

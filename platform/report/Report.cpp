@@ -165,19 +165,23 @@ Band* Report::findBand(const QString& bandName)
 
 Document Report::generate() { return layout(*this); }
 
-void Report::print(QWidget* dialogParent)
+void Report::print(QWidget* dialogParent, const WorkScope& work)
 {
+    const auto within = [&work](const std::function<void()>& f) {
+        if (work) work(f);
+        else f();
+    };
     switch (deviceType) {
     case DeviceType::Screen:
         throw ReportError(QStringLiteral("O relatório está na tela: use o visualizador para vê-lo."));
     case DeviceType::PDFFile:
-        writePdf(generate(), outputFile, name);
+        within([this] { writePdf(generate(), outputFile, name); });
         return;
     case DeviceType::Printer: {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(name);
         if (!choosePrinter(printer, page, showPrintDialog, dialogParent)) return;
-        printDocument(generate(), printer);
+        within([this, &printer] { printDocument(generate(), printer); });
         return;
     }
     }

@@ -253,8 +253,11 @@ public:
 
     // Lays the report out (report start event, bands and their events, late page numbers).
     Document generate();
-    // Generates and sends the pages to the device type: Printer or PDFFile.
-    void print(QWidget* dialogParent = nullptr);
+    // Generates and sends the pages to the device type: Printer or PDFFile. The layout
+    // and the output run inside `work` when one is given (a window shows its progress
+    // there); the print dialog comes before it.
+    using WorkScope = std::function<void(const std::function<void()>& work)>;
+    void print(QWidget* dialogParent = nullptr, const WorkScope& work = {});
 
 private:
     std::map<QString, Pipeline*> pipelines_; // keyed by upper-case name

@@ -50,6 +50,14 @@ Progress::~Progress()
 
 Progress* Progress::current() { return g_current; }
 
+Progress::Scope Progress::scope(QWidget* parent, const QString& text)
+{
+    return [parent = QPointer<QWidget>(parent), text](const std::function<void()>& work) {
+        Progress progress(parent, text);
+        work();
+    };
+}
+
 void Progress::setText(const QString& text)
 {
     text_ = text;
@@ -61,7 +69,18 @@ QString Progress::layingOutText(int pageNo) { return tr("Montando a página %1..
 void Progress::layingOut(int pageNo)
 {
     setText(layingOutText(pageNo));
+    setShare(0, 0);
     keepAlive();
+}
+
+void Progress::setShare(int done, int total)
+{
+    done_ = done;
+    total_ = total;
+    if (!bar_) return;
+    // Busy while the length of the work is not known (a statement, a layout).
+    bar_->setRange(0, total_);
+    bar_->setValue(done_);
 }
 
 QString Progress::printingText(int pageNo, int pageCount)
@@ -72,6 +91,7 @@ QString Progress::printingText(int pageNo, int pageCount)
 void Progress::printing(int pageNo, int pageCount)
 {
     setText(printingText(pageNo, pageCount));
+    setShare(pageNo - 1, pageCount);
     keepAlive();
 }
 
@@ -102,7 +122,6 @@ void Progress::showWhenDue()
     label->setObjectName(QStringLiteral("L_Progresso"));
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(printingText(99999, 99999)) + 40);
     auto* bar = new QProgressBar(d);
-    bar->setRange(0, 0); // busy: the length of the work is not known
     bar->setTextVisible(false);
     auto* button = new QPushButton(tr("Cancelar"), d);
     button->setObjectName(QStringLiteral("B_Cancelar"));
@@ -112,8 +131,12 @@ void Progress::showWhenDue()
     // Esc and the close box cancel as the button does.
     QObject::connect(d, &QDialog::rejected, d, guarded([this] { cancel(); }));
     QObject::connect(button, &QPushButton::clicked, d, guarded([this] { cancel(); }));
+    // As big as its contents, never resized nor maximised.
+    box->setSizeConstraint(QLayout::SetFixedSize);
     dialog_ = d;
     label_ = label;
+    bar_ = bar;
+    setShare(done_, total_);
     d->show();
 }
 

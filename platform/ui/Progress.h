@@ -8,10 +8,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 
 class QDialog;
 class QLabel;
+class QProgressBar;
 class QWidget;
 
 namespace ui {
@@ -39,6 +42,10 @@ public:
 
     // The one at work, or nullptr.
     static Progress* current();
+    // Runs work with a progress window over parent (text: its first words): the shape of
+    // the work scopes of Report::print and of the preview.
+    using Scope = std::function<void(const std::function<void()>& work)>;
+    static Scope scope(QWidget* parent, const QString& text = {});
 
     void setText(const QString& text);
     QString text() const { return text_; }
@@ -69,6 +76,8 @@ public:
 private:
     void processEvents(bool waitForMore);
     void showWhenDue();
+    // The bar: done of total, or busy when total is 0.
+    void setShare(int done, int total);
 
     QPointer<QWidget> parent_;
     QString text_;
@@ -77,6 +86,9 @@ private:
     std::unique_ptr<WaitCursor> cursor_;
     QPointer<QDialog> dialog_;
     QPointer<QLabel> label_;
+    QPointer<QProgressBar> bar_;
+    // The pages printed so far and their count while pages are printed; 0 otherwise.
+    int done_ = 0, total_ = 0;
     PGconn* running_ = nullptr;
     bool cancelled_ = false;
     Progress* previous_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Progress.h"
 #include "reports/inconsistency/RelatorioInconsistencia.h"
 
 #include <QStyle>
@@ -81,7 +82,7 @@ void TF_ProcessarContabilizacaoInconsistencia::atualizaTotal()
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
 {
     Relatorio->deviceType = report::DeviceType::Printer;
-    Relatorio->print(this);
+    Relatorio->print(this, ui::Progress::scope(this, ui::Progress::layingOutText(1)));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()

@@ -1,14 +1,19 @@
 #include "forms/C_Print_Form5.h"
 #include "forms/ExportLogic.h"
 #include "forms/SpreadsheetOpener.h"
+#include "platform/db/StatementWait.h"
+#include "platform/report/Pipeline.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Progress.h"
 #include "platform/ui/Messages.h"
 #include "tests/forms/ExportFixture.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Widgets.h"
 #include "tests/support/XlsxRead.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -258,6 +263,39 @@ TEST_F(ExportTest, PdfAsksBeforeReplacingAndSaysWhenDone)
     form.exportar_pdf(*reportWithTitle(QStringLiteral("Outro")), path);
     ASSERT_EQ(messages_.messages().size(), 2u);
     EXPECT_TRUE(testsupport::pdfPages(path).join(QString()).contains(QStringLiteral("Outro")));
+}
+
+// A long export cancelled from the progress window while its pages are laid out or
+// written: the old file stays, no success is claimed, the next export works.
+TEST_F(ExportTest, PdfCancelledFromTheProgressWindowKeepsTheOldFile)
+{
+    const QString path = work(QStringLiteral("longo.pdf"));
+    TF_Print_Form5 form;
+    form.exportar_pdf(*reportWithTitle(QStringLiteral("Anterior")), path);
+    const QByteArray before = contentOf(path);
+    messages_.clear();
+
+    report::MemoryPipeline data{{QStringLiteral("N")}, {}};
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 50000; ++i) rows.push_back({i});
+    data.setRows(rows);
+    auto longo = reportWithTitle(QStringLiteral("Longo"));
+    longo->pipeline = &data;
+    longo->detail.define(4, {{report::Field(QStringLiteral("N")), {}, report::Arial(7), report::Align::Left, 10, 0, 40}});
+    ui::Progress::setShowDelay(0);
+    const auto restore = qScopeGuard([] { ui::Progress::setShowDelay(500); });
+    testsupport::ProgressCanceller canceller;
+    canceller.start();
+    EXPECT_THROW(form.exportar_pdf(*longo, path), db::Cancelled);
+    canceller.stop();
+    EXPECT_FALSE(canceller.text.isEmpty()) << "no progress window";
+    EXPECT_EQ(contentOf(path), before);
+    ASSERT_EQ(messages_.messages().size(), 1u); // the overwrite question only
+    EXPECT_EQ(testsupport::progressWindow(), nullptr);
+
+    messages_.clear();
+    form.exportar_pdf(*reportWithTitle(QStringLiteral("Depois")), path);
+    EXPECT_TRUE(testsupport::pdfPages(path).join(QString()).contains(QStringLiteral("Depois")));
 }
 
 } // namespace

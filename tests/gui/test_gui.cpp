@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionComboBox>
@@ -284,6 +285,31 @@ TEST_F(Gui, TheProgressWindowAndThePreviewWhilePagesArrive)
         const QImage shot = shoot(progress.dialog(), QStringLiteral("progresso"));
         EXPECT_TRUE(progress.text().startsWith(QStringLiteral("Montando a página ")));
         expectReadableOnScreen(progress.dialog(), shot);
+
+        // Then the pages printed: the longest text a year's report shows, whole on the screen.
+        for (int page = 2040; page <= 2048; ++page) {
+            QTest::qSleep(20);
+            progress.printing(page, 2049);
+        }
+        const QString printing = progress.text();
+        EXPECT_EQ(printing, QStringLiteral("Imprimindo a página 2048 de 2049..."));
+        const QImage printingShot = shoot(progress.dialog(), QStringLiteral("progresso-imprimindo"));
+        expectReadableOnScreen(progress.dialog(), printingShot);
+        bool labelSeen = false;
+        for (QLabel* label : progress.dialog()->findChildren<QLabel*>()) {
+            if (label->text() != printing) continue;
+            labelSeen = true;
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(printing))
+                << "the text is cut";
+            EXPECT_TRUE(progress.dialog()->rect().contains(QRect(label->mapTo(progress.dialog(), QPoint(0, 0)), label->size())));
+        }
+        EXPECT_TRUE(labelSeen) << "no label shows " << printing.toStdString();
+        expectNoResizeOffered(progress.dialog());
+        // While pages are printed their count is known: the bar shows the share done.
+        auto* bar = progress.dialog()->findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->maximum(), 2049);
+        EXPECT_EQ(bar->value(), 2047);
     }
 
     report::MemoryPipeline data{{QStringLiteral("N")}, {}};
@@ -299,7 +325,7 @@ TEST_F(Gui, TheProgressWindowAndThePreviewWhilePagesArrive)
         ASSERT_TRUE(QTest::qWaitFor([&] { return preview.ppViewer1->paintCount(1) > 0; }, 10000));
         // The progress window lets events run while page 1 is laid out, so this check may run
         // between page 1's first paint and the status the viewer sets once the wait returns.
-        QTest::qWaitFor([&] { return preview.L_Status->text() != QStringLiteral("..."); }, 5000);
+        (void)QTest::qWaitFor([&] { return preview.L_Status->text() != QStringLiteral("..."); }, 5000);
         const QString status = preview.L_Status->text();
         const QImage shot = shoot(m, QStringLiteral("visualizacao-crescendo"));
         // The page is painted: paper and text in the middle of the viewer, not black.
