@@ -315,4 +315,99 @@ inline QStringList linhasOrdenadas(db::Query& q)
     return out;
 }
 
+// ---------------------------------------------------------------------------------------
+// The bonus report's statements (qryRelatorio, qryRelatorioSintetico): the same vehicle and
+// cities written for the server, with the bonus statements' own original text. Their vehicle
+// numbering already ends with the vehicle line, so the ERP's text gives one vehicle per CT-e.
+
+inline const FormaOriginal& veiculoDoCteBonus()
+{
+    static const FormaOriginal forma = {
+        "vehicle of the CT-e (bonus)",
+        veiculoDoCte().atual,
+        {
+            QStringLiteral("AND VEI.ID_CTE_VEICULO = ( SELECT TMP.ID_CTE_VEICULO"),
+            QStringLiteral("FROM( SELECT V2.ID_CTE, V2.ID_CTE_VEICULO, ROW_NUMBER() OVER (PARTITION BY V2.ID_CTE ORDER BY DECODE(E2.TIPO_RODADO, '03', 0, 1), V2.ID_CTE_VEICULO) LINHA"),
+            QStringLiteral("FROM KORVA_FIS.CTE_VEICULO V2,"),
+            QStringLiteral("KORVA_FRO.EQUIPAMENTO E2"),
+            QStringLiteral("WHERE V2.CODIGO_EQUIPAMENTO = E2.CODIGO_EQUIPAMENTO"),
+            QStringLiteral("GROUP BY V2.ID_CTE, V2.ID_CTE_VEICULO, DECODE(E2.TIPO_RODADO, '03', 0, 1)"),
+            QStringLiteral("ORDER BY V2.ID_CTE, DECODE(E2.TIPO_RODADO, '03', 0, 1)"),
+            QStringLiteral(") TMP"),
+            QStringLiteral("WHERE TMP.ID_CTE = CTE.ID_CTE"),
+            QStringLiteral("AND LINHA = 1"),
+            QStringLiteral(")"),
+        },
+    };
+    return forma;
+}
+
+inline const FormaOriginal& origemBonus()
+{
+    static const FormaOriginal forma = {
+        "origin city (bonus)",
+        {QStringLiteral(", CASE WHEN CID_INI.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_INI.DESCRICAO, 1, 20) ||'/'||CID_INI.UF END ORIGEM")},
+        {
+            QStringLiteral(", (SELECT SUBSTR(I.DESCRICAO, 1, 20) ||'/'||I.UF"),
+            QStringLiteral("FROM KORVA_FIN.CIDADE I"),
+            QStringLiteral("WHERE I.ID_CIDADE = CTE.ID_CIDADE_INICIO_PRESTACAO"),
+            QStringLiteral(") ORIGEM"),
+        },
+    };
+    return forma;
+}
+
+inline const FormaOriginal& destinoBonus()
+{
+    static const FormaOriginal forma = {
+        "destination city (bonus)",
+        {QStringLiteral(", CASE WHEN CID_FIM.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_FIM.DESCRICAO, 1, 20) ||'/'||CID_FIM.UF END DESTINO")},
+        {
+            QStringLiteral(", (SELECT SUBSTR(D.DESCRICAO, 1, 20) ||'/'||D.UF"),
+            QStringLiteral("FROM KORVA_FIN.CIDADE D"),
+            QStringLiteral("WHERE D.ID_CIDADE = CTE.ID_CIDADE_FIM_PRESTACAO"),
+            QStringLiteral(") DESTINO"),
+        },
+    };
+    return forma;
+}
+
+// The city tables and their outer joins, which the ERP's text does not have.
+inline const FormaOriginal& tabelasDasCidadesBonus()
+{
+    static const FormaOriginal forma = {
+        "tables of the cities (bonus)",
+        {QStringLiteral(", KORVA_FIN.CIDADE CID_INI"), QStringLiteral(", KORVA_FIN.CIDADE CID_FIM")},
+        {},
+    };
+    return forma;
+}
+
+inline const FormaOriginal& juncoesDasCidadesBonus()
+{
+    static const FormaOriginal forma = {
+        "joins of the cities (bonus)",
+        {
+            QStringLiteral("AND CTE.ID_CIDADE_INICIO_PRESTACAO = CID_INI.ID_CIDADE(+)"),
+            QStringLiteral("AND CTE.ID_CIDADE_FIM_PRESTACAO = CID_FIM.ID_CIDADE(+)"),
+        },
+        {},
+    };
+    return forma;
+}
+
+inline const std::vector<const FormaOriginal*>& formasOriginaisBonus()
+{
+    static const std::vector<const FormaOriginal*> formas = {&veiculoDoCteBonus(), &origemBonus(), &destinoBonus(),
+                                                             &tabelasDasCidadesBonus(), &juncoesDasCidadesBonus()};
+    return formas;
+}
+
+// A bonus statement with every rewritten block put back; `trocas` counts the blocks replaced.
+inline QStringList comFormasOriginaisBonus(QStringList texto, int& trocas)
+{
+    for (const FormaOriginal* f : formasOriginaisBonus()) texto = comFormaOriginal(texto, *f, trocas);
+    return texto;
+}
+
 } // namespace testsupport
