@@ -97,8 +97,9 @@ CREATE INDEX IF NOT EXISTS parametro_equipamento_equipamento_ix
 CREATE INDEX IF NOT EXISTS parametro_equipamento_motorista_ix
     ON korva_ven.parametro_equipamento (codigo_motorista);
 
--- The equipment's description as the ERP shows it. The body is a single scalar subquery,
--- so the planner inlines it into the calling statement.
+-- The equipment's description as the ERP shows it. The body reads the table, so the planner
+-- cannot inline it: every call runs the query (a statement that has the equipment row joined
+-- reads its column instead).
 CREATE OR REPLACE FUNCTION korva_fro.descricao_equipamento(p_codigo_equipamento numeric)
 RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE

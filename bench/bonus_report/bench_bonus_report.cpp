@@ -1,11 +1,17 @@
 // The gross billing bonus report on the generator's data at scale 100, one month (March
 // 2024, every company, no other filter): first the plans of its two statements, from
 // EXPLAIN (ANALYZE, BUFFERS) of the translated text with the values db::Query binds, with
-// the assessment tables they read whole; then the analytic report end to end next to its
+// the assessment tables and the CT-e, trip and vehicle tables they read whole; then each
+// statement timed against the ERP's own text of its rewritten blocks; then the analytic report end to end next to its
 // bare statement, one after the other in every iteration so that both see the same load.
 //
 //   scripts/bench --scale 100 bench_bonus_report      # or, on a running server:
 //   COMISSAO_BENCH_DB=<a scale-100 database> build/bench/bonus_report/bench_bonus_report
+//
+//   FormsOfTheStatements/0 (analytic), /1 (synthetic): the statement as the report runs it
+//   (statement_ms) and with the ERP's own vehicle and city blocks put back (erp_ms,
+//   tests/support/FormasOriginais.h), one after the other in every iteration; speedup =
+//   erp_ms / statement_ms. Stops with an error when the two give other rows.
 //
 //   statement_ms  the analytic statement bound, opened and every row read through db::Query
 //   report_ms     the same statement opened by the print command's steps, the report laid
@@ -25,6 +31,7 @@
 #include "platform/report/Report.h"
 #include "reports/bonus/ConsultasBonus.h"
 #include "reports/bonus/RelatorioBonus.h"
+#include "tests/support/FormasOriginais.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +61,8 @@ bonus::FiltrosBonus marco()
     return f;
 }
 
-// Prints the plan of a statement and the assessment tables it reads whole.
+// Prints the plan of a statement and the assessment, CT-e, trip and vehicle tables it reads
+// whole.
 void explica(PGconn* conn, const char* nome, const QStringList& texto)
 {
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
@@ -65,11 +73,63 @@ void explica(PGconn* conn, const char* nome, const QStringList& texto)
     const QStringList plano = benchsupport::planoExplicado(conn, q, nome);
     std::printf("== %s\n%s\n", nome, plano.join(QLatin1Char('\n')).toUtf8().constData());
     const QStringList inteiras = benchsupport::lidasInteiras(plano, QStringLiteral("apuracao\\w*"));
-    std::printf("-- assessment tables read whole: %s\n\n",
+    std::printf("-- assessment tables read whole: %s\n",
                 inteiras.isEmpty() ? "none" : inteiras.join(QStringLiteral(", ")).toUtf8().constData());
+    const QStringList cte = benchsupport::lidasInteiras(plano, QStringLiteral("cte\\w*"));
+    std::printf("-- CT-e, trip and vehicle tables read whole: %s\n\n",
+                cte.isEmpty() ? "none" : cte.join(QStringLiteral(", ")).toUtf8().constData());
     std::fflush(stdout);
     database.setHandle(nullptr);
 }
+
+// The statement opened with the month's filters and every row read; the rows, sorted, when
+// asked for.
+double abreEle(db::Database& database, const QStringList& texto, QStringList* linhas)
+{
+    const benchsupport::Relogio::time_point inicio = benchsupport::Relogio::now();
+    db::Query q(database);
+    q.setSql(texto);
+    bonus::vinculaFiltros(q, marco());
+    q.open();
+    if (linhas) {
+        *linhas = testsupport::linhasOrdenadas(q);
+    } else {
+        for (q.first(); !q.eof(); q.next()) {
+        }
+    }
+    return benchsupport::milissegundosDesde(inicio);
+}
+
+void FormsOfTheStatements(benchmark::State& state)
+{
+    const QStringList atual = state.range(0) == 0 ? bonus::textoRelatorio() : bonus::textoRelatorioSintetico();
+    int trocas = 0;
+    const QStringList erp = testsupport::comFormasOriginaisBonus(atual, trocas);
+    PGconn* conn = conecta();
+    db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
+    database.setHandle(conn);
+    QStringList linhasAtuais, linhasErp;
+    abreEle(database, atual, &linhasAtuais);
+    abreEle(database, erp, &linhasErp);
+    if (trocas == 0 || linhasAtuais != linhasErp) state.SkipWithError("the forms give other rows");
+    double msAtual = 0, msErp = 0;
+    for (auto _ : state) {
+        const double e = abreEle(database, erp, nullptr);
+        const double a = abreEle(database, atual, nullptr);
+        msErp += e;
+        msAtual += a;
+        state.SetIterationTime(a / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["statement_ms"] = msAtual / n;
+    state.counters["erp_ms"] = msErp / n;
+    state.counters["speedup"] = msAtual > 0 ? msErp / msAtual : 0;
+    state.counters["rows"] = static_cast<double>(linhasAtuais.size());
+    state.counters["blocks"] = trocas;
+    database.setHandle(nullptr);
+    PQfinish(conn);
+}
+BENCHMARK(FormsOfTheStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void AnalyticMonthToPdf(benchmark::State& state)
 {

@@ -23,9 +23,11 @@
 // With COMISSAO_BENCH_SQL=<folder>, each statement is also written there as the server
 // receives it, ready for psql: PREPARE with the bound values' types, then EXPLAIN EXECUTE.
 //
-// The sessions run under a default server's settings (JIT on, random_page_cost 4), not the
-// throw-away server's (JIT off, random_page_cost 1.1); the statements under the library's own
-// (JIT off around each, relatorio::semJit), the plans too.
+// The sessions run under a default server's planner settings (JIT on, random_page_cost 4),
+// set by value in each session: the throw-away server of scripts/pg starts with JIT off and
+// random_page_cost 1.1 on its command line, so RESET would give those. The statements run
+// under the library's own (JIT off around each, relatorio::semJit), the plans too. The
+// settings in effect and the machine's load average are printed with the figures.
 #include "bench/support/PlanoConsulta.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -172,6 +174,34 @@ const std::vector<Caso>& casos()
     return c;
 }
 
+// One line of a single-value query's answer.
+std::string valor(Banco& b, const char* sql)
+{
+    PGresult* r = PQexec(b.conn, sql);
+    std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "?";
+    PQclear(r);
+    return v;
+}
+
+// The planner settings of the session and the server's memory, as the figures were taken.
+void imprimeAmbiente(Banco& b)
+{
+    std::printf("%s settings: jit %s, random_page_cost %s, work_mem %s, effective_cache_size %s, shared_buffers %s,"
+                " max_parallel_workers_per_gather %s (the statements: jit off around each)\n",
+                b.nome.c_str(), valor(b, "SHOW jit").c_str(), valor(b, "SHOW random_page_cost").c_str(),
+                valor(b, "SHOW work_mem").c_str(), valor(b, "SHOW effective_cache_size").c_str(),
+                valor(b, "SHOW shared_buffers").c_str(), valor(b, "SHOW max_parallel_workers_per_gather").c_str());
+}
+
+// The machine's load average (1, 5 and 15 minutes), when the system tells it.
+std::string cargaDaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return "unknown";
+    const QList<QByteArray> partes = f.readAll().split(' ');
+    return partes.size() >= 3 ? (partes[0] + ' ' + partes[1] + ' ' + partes[2]).toStdString() : "unknown";
+}
+
 void executa(Banco& b, const char* sql)
 {
     PGresult* r = PQexec(b.conn, sql);
@@ -289,6 +319,10 @@ int main(int argc, char** argv)
     Banco pequeno(variavel("COMISSAO_BENCH_DB_BASE", "comissao_escala_100"));
     Banco grande(variavel("COMISSAO_BENCH_DB", "comissao_template"));
 
+    imprimeAmbiente(pequeno);
+    imprimeAmbiente(grande);
+    std::printf("\n");
+
     const std::string pastaSql = variavel("COMISSAO_BENCH_SQL", "");
     if (!pastaSql.empty())
         for (size_t i = 0; i < casos().size(); ++i) escreveSql(casos()[i], grande, pastaSql, i + 1);
@@ -303,6 +337,7 @@ int main(int argc, char** argv)
     for (const Caso& c : casos()) imprimePlano(grande, c);
 
     // Both scales back to back, statement by statement, so that both see the same load.
+    const std::string cargaAntes = cargaDaMaquina();
     std::vector<Medida> p(casos().size()), g(casos().size());
     for (int r = 0; r < execucoes; ++r)
         for (size_t i = 0; i < casos().size(); ++i) {
@@ -312,6 +347,8 @@ int main(int argc, char** argv)
 
     std::printf("%d runs each; best (worst) wall time through db::Query, every row read; small %s, large %s\n",
                 execucoes, pequeno.nome.c_str(), grande.nome.c_str());
+    std::printf("load average (1, 5, 15 min) before the runs %s, after %s\n", cargaAntes.c_str(),
+                cargaDaMaquina().c_str());
     std::printf("%-38s %9s %9s %6s %19s %19s %7s %13s\n", "statement", "rows", "rows", "rows", "ms small",
                 "ms large", "time", "time growth /");
     std::printf("%-38s %9s %9s %6s %19s %19s %7s %13s\n", "", "small", "large", "growth", "", "", "growth",

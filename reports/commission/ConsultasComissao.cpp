@@ -39,8 +39,7 @@ QStringList bloco(std::initializer_list<const char16_t*> texto)
 // has no value) belongs to the CT-e, not to its lines: it enters on the CT-e's first listed
 // line, the one with the lowest trip-order line id, and the CT-e's other lines carry 0.
 // The window runs over the branch's rows after its filters, so the first line is one the
-// report lists. The copies of a line that the receivables join makes share its id, so they
-// stay identical and the grouping of the driver level still merges them.
+// report lists.
 const QString kPrimeiraLinhaDoCte = QStringLiteral("MIN(VIP.ID_CTE_VIAGEM_PEDIDO) OVER(PARTITION BY CTE.ID_CTE)");
 // The first of the CT-e's lines that have no value of their own.
 const QString kPrimeiraLinhaSemValor = QStringLiteral(
@@ -79,8 +78,9 @@ const std::vector<Coluna>& colunasDaLinha()
     static const std::vector<Coluna> colunas = {
         {"CODIGO_EMPRESA", {QStringLiteral("EMP.CODIGO_EMPRESA")}},
         {"RAZAO_EMPRESA", {QStringLiteral("EMP.RAZAO_SOCIAL")}},
-        {"CLIENTE_CODIGO", {QStringLiteral("NVL(DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.CODIGO_ENTIDADE, 1, ENT_EXP.CODIGO_ENTIDADE,2,ENT_REC.CODIGO_ENTIDADE, 3,ENT_DES.CODIGO_ENTIDADE, ENT_TOM.CODIGO_ENTIDADE),0)")}},
-        {"CLIENTE_NOME", {QStringLiteral("DECODE(CTE.TOMADOR_PAPEL,0,ENT_REM.NOME, 1, ENT_EXP.NOME,2,ENT_REC.NOME, 3,ENT_DES.NOME, ENT_TOM.NOME)")}},
+        // The client: the party the CT-e's payer role names (ENT_CLI, below).
+        {"CLIENTE_CODIGO", {QStringLiteral("NVL(ENT_CLI.CODIGO_ENTIDADE,0)")}},
+        {"CLIENTE_NOME", {QStringLiteral("ENT_CLI.NOME")}},
         // The CT-e's first driver (PMOT, below).
         {"CODIGO_MOTORISTA", {QStringLiteral("PMOT.CODIGO_MOTORISTA")}},
         {"EMISSAO_VIAGEM", {QStringLiteral("TO_DATE(VIA.DATA_EMISSAO,'DD/MM/YYYY')")}},
@@ -95,7 +95,10 @@ const std::vector<Coluna>& colunasDaLinha()
         {"EXPEDIDOR", {QStringLiteral("NVL(CTE.EXPEDIDOR_RAZAO_SOCIAL, CTE.REMETENTE_RAZAO_SOCIAL)")}},
         {"RECEBEDOR", {QStringLiteral("NVL(CTE.RECEBEDOR_RAZAO_SOCIAL, CTE.DESTINATARIO_RAZAO_SOCIAL)")}},
         {"NUMERO_PLACA", {QStringLiteral("EQP.NUMERO_PLACA")}},
-        {"DESCRICAO_VEICULO", {QStringLiteral("EQP.CODIGO_EQUIPAMENTO||' - '||KORVA_FRO.DESCRICAO_EQUIPAMENTO(EQP.CODIGO_EQUIPAMENTO)")}},
+        // The equipment's description is the joined equipment row's own (the server function
+        // KORVA_FRO.DESCRICAO_EQUIPAMENTO reads the same column, one call and one statement per
+        // line).
+        {"DESCRICAO_VEICULO", {QStringLiteral("EQP.CODIGO_EQUIPAMENTO||' - '||EQP.DESCRICAO")}},
         {"VALOR_FRETE", valorFrete()},
         {"COMISSAO_MOTORISTA", {QStringLiteral("NVL(CTE.PERCENTUAL_COMISSAO_MOTORISTA,0)")}}, // a rate: on every line
         {"VALOR_COMISSAO_MOTORISTA", umaVezPorCte(QStringLiteral("NVL(CTE.VALOR_COMISSAO_MOTORISTA, 0)"))},
@@ -108,8 +111,7 @@ const std::vector<Coluna>& colunasDaLinha()
         {"DESTINO", {QStringLiteral("CASE WHEN CID_FIM.ID_CIDADE IS NOT NULL THEN SUBSTR(CID_FIM.DESCRICAO, 1, 20) ||'/'||CID_FIM.UF END")}},
         {"DATA_PRESTACAO_SERVICO", {QStringLiteral("CTE.DATA_PRESTACAO_SERVICO")},
          {QStringLiteral("VIP.DATA_PRESTACAO_SERVICO")}},
-        // The trip-order line itself: keeps two distinct lines with equal values apart in the
-        // driver level's grouping. Not an output column.
+        // The trip-order line itself, which names the line. Not an output column.
         {"ID_CTE_VIAGEM_PEDIDO", {QStringLiteral("VIP.ID_CTE_VIAGEM_PEDIDO")}},
         // The trip's figures (synthetic statement and bonus total).
         {"PERCENTUAL_GRATIFICACAO_MEDIA", {QStringLiteral("NVL(VIA.PERCENTUAL_GRATIFICACAO_MEDIA,0)")}},
@@ -128,7 +130,7 @@ const Coluna& coluna(const QString& nome)
 }
 
 // The columns of a line, in the analytic statement's order (the ERP's), then the trip-order
-// line's id for the grouping.
+// line's id.
 const QStringList kColunasAnalitico = {
     QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_EMPRESA"), QStringLiteral("CLIENTE_CODIGO"),
     QStringLiteral("CLIENTE_NOME"), QStringLiteral("CODIGO_MOTORISTA"), QStringLiteral("EMISSAO_VIAGEM"),
@@ -193,7 +195,6 @@ QStringList selecao(int ramo, const QStringList& nomes)
 // join's null test reaches the CT-e scan).
 const QStringList kTabelas = bloco({
     u"                  FROM KORVA_FIS.CTE                  CTE,",
-    u"                       KORVA_FIS.CTE_TITULO_RECEBER   CTR,",
     u"                       KORVA_FIS.CTE_VIAGEM           VIA,",
     u"                       KORVA_FIS.CTE_VIAGEM_PEDIDO    VIP,",
     u"                       KORVA_FIS.CTE_PEDIDO           PED,",
@@ -201,11 +202,7 @@ const QStringList kTabelas = bloco({
     u"                       KORVA_FIS.CTE_VEICULO          VEI,",
     u"                       KORVA_FRO.EQUIPAMENTO          EQP,",
     u"                       KORVA_VEN.ENTIDADE             ENT_EMI,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_REM,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_DES,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_TOM,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_REC,",
-    u"                       KORVA_VEN.ENTIDADE             ENT_EXP,",
+    u"                       KORVA_VEN.ENTIDADE             ENT_CLI,",
     u"                       KORVA_FIN.CIDADE               CID_INI,",
     u"                       KORVA_FIN.CIDADE               CID_FIM,",
     u"                       (SELECT M.ID_CTE, M.CODIGO_MOTORISTA",
@@ -216,9 +213,15 @@ const QStringList kTabelas = bloco({
     u"                                              AND M2.ID_CTE_MOTORISTA < M.ID_CTE_MOTORISTA)) PMOT",
 });
 
-// The receivables, the trip-order lines and their trip, the CT-e's chosen vehicle (rolling
-// type '03' first) with the vehicle filter, the company, the parties, the cities and the
-// first driver.
+// The trip-order lines and their trip, the CT-e's chosen vehicle (rolling type '03' first)
+// with the vehicle filter, the company, the client, the cities and the first driver. The
+// client is the one party the payer role names (sender 0, dispatcher 1, receiver 2, addressee
+// 3, else the payer), joined by that party's key: one lookup per line instead of the five
+// parties joined to choose among them afterwards. Every
+// table but the trip-order lines is joined by its key or keeps one row per CT-e, so a branch
+// gives each trip-order line once. (The CT-e's receivables are not joined: they added nothing
+// but a copy of each line per receivable, which a grouping then had to merge again; the
+// freight reads their sum by the CT-e.)
 //
 // The CT-e's vehicle is the first of its vehicle lines: a tractor (rolling type '03') before
 // any other, and among lines of the same kind the one entered first (lowest id). It is
@@ -226,8 +229,7 @@ const QStringList kTabelas = bloco({
 // anti-join over the CT-e's own lines (an index probe per CT-e) instead of a subquery run per
 // CT-e against every vehicle line of the table.
 const QStringList kJuncoes = bloco({
-    u"                 WHERE CTE.ID_CTE                     = CTR.ID_CTE(+)",
-    u"                   AND CTE.ID_CTE                     = VIP.ID_CTE(+)",
+    u"                 WHERE CTE.ID_CTE                     = VIP.ID_CTE(+)",
     u"                   AND VIA.ID_CTE_VIAGEM(+)           = VIP.ID_CTE_VIAGEM",
     u"                   AND VIP.ID_CTE_PEDIDO              = PED.ID_CTE_PEDIDO(+)",
     u"                   AND VEI.ID_CTE                     = CTE.ID_CTE",
@@ -242,11 +244,7 @@ const QStringList kJuncoes = bloco({
     u"                   AND VEI.CODIGO_EQUIPAMENTO         = EQP.CODIGO_EQUIPAMENTO",
     u"                   AND EQP.CODIGO_EQUIPAMENTO         = DECODE(:CODIGO_VEICULO, 0, EQP.CODIGO_EQUIPAMENTO, :CODIGO_VEICULO)",
     u"                   AND CTE.CODIGO_EMPRESA             = EMP.CODIGO_EMPRESA(+)",
-    u"                   AND CTE.REMETENTE_ID_ENTIDADE      = ENT_REM.ID_ENTIDADE(+)",
-    u"                   AND CTE.TOMADOR_ID_ENTIDADE        = ENT_TOM.ID_ENTIDADE(+)",
-    u"                   AND CTE.DESTINATARIO_ID_ENTIDADE   = ENT_DES.ID_ENTIDADE(+)",
-    u"                   AND CTE.RECEBEDOR_ID_ENTIDADE      = ENT_REC.ID_ENTIDADE(+)",
-    u"                   AND CTE.EXPEDIDOR_ID_ENTIDADE      = ENT_EXP.ID_ENTIDADE(+)",
+    u"                   AND ENT_CLI.ID_ENTIDADE(+)         = DECODE(CTE.TOMADOR_PAPEL, 0, CTE.REMETENTE_ID_ENTIDADE, 1, CTE.EXPEDIDOR_ID_ENTIDADE, 2, CTE.RECEBEDOR_ID_ENTIDADE, 3, CTE.DESTINATARIO_ID_ENTIDADE, CTE.TOMADOR_ID_ENTIDADE)",
     u"                   AND CTE.EMITENTE_ID_ENTIDADE       = ENT_EMI.ID_ENTIDADE(+)",
     u"                   AND CTE.ID_CIDADE_INICIO_PRESTACAO = CID_INI.ID_CIDADE(+)",
     u"                   AND CTE.ID_CIDADE_FIM_PRESTACAO    = CID_FIM.ID_CIDADE(+)",
@@ -301,9 +299,9 @@ QStringList ramos(const QStringList& colunas, FiltroViagem viagem)
 }
 
 // ---------------------------------------------------------------------------------------
-// The driver level: the lines joined to the driver, grouped so that the copies of a line that
-// the receivables join makes become one line again. The trip-order line's id is among the
-// grouped columns, so two distinct lines with equal values both stay.
+// The driver level: the lines joined to the driver (by its key). The branches give each
+// trip-order line once, so there are no copies to merge: no grouping, which would sort every
+// wide line on all its columns.
 
 const QStringList kMotorista = bloco({
     u"                   T.CODIGO_MOTORISTA || ' - ' || FUN.NOME NOME_MOTORISTA,",
@@ -327,12 +325,6 @@ QStringList nivelMotorista(const QStringList& colunas)
         primeira = false;
     }
     out << kMotorista << QStringLiteral("              FROM(") << ramos(colunas, FiltroViagem::Comissao) << kJuncaoMotorista;
-    QStringList agrupadas;
-    for (const QString& c : colunas) agrupadas << QStringLiteral("T.") + c;
-    agrupadas << QStringLiteral("FUN.NOME") << QStringLiteral("FUN.CNH") << QStringLiteral("FUN.DATA_VALIDADE_CNH");
-    for (qsizetype i = 0; i < agrupadas.size(); ++i)
-        out << (i == 0 ? QStringLiteral("          GROUP BY ") : QStringLiteral("                   ")) + agrupadas[i]
-                   + (i + 1 < agrupadas.size() ? QStringLiteral(",") : QString());
     return out;
 }
 

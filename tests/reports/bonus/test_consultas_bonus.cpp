@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "reports/bonus/ConsultasBonus.h"
 #include "reports/bonus/RelatorioBonus.h"
+#include "tests/support/FormasOriginais.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Session.h"
 #include "tests/support/TestDatabase.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -309,6 +311,73 @@ TEST_F(ConsultasBonus, SyntheticGivesALinePerPlateWithItsNeighbours)
                             "3002|311|CARRETA|GAM-0004|1|1500.00",
                             "3004|314|TRUCK|GAM-0002|1|2500.00",
                         }));
+}
+
+// The statements write the CT-e's vehicle and the cities in another form than the ERP's text
+// (tests/support/FormasOriginais.h). With the ERP's text put back they give the same rows,
+// over the figures' fixture and fixtures/formas.sql (June: missing and unregistered cities,
+// a city without state, tractors and other vehicles entered in every order, a CT-e without
+// vehicle), under filters that change which assessments, drivers and CT-e come.
+TEST(ConsultasBonusFormas, BothStatementsGiveTheRowsOfTheErpsOwnText)
+{
+    testsupport::Session sessao(
+        testsupport::database("comissao_schema", {kFixture, "tests/reports/bonus/fixtures/formas.sql"}));
+    const auto abre = [](const QStringList& texto, const FiltrosBonus& f) {
+        auto q = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
+        q->setSql(texto);
+        bonus::vinculaFiltros(*q, f);
+        q->open();
+        return q;
+    };
+    const auto periodo = [](int mes, int ultimo, std::function<void(FiltrosBonus&)> muda = {}) {
+        FiltrosBonus f;
+        f.dataInicio = QDate(2024, mes, 1);
+        f.dataFim = QDate(2024, mes, ultimo);
+        if (muda) muda(f);
+        return f;
+    };
+    const struct {
+        const char* nome;
+        FiltrosBonus filtros;
+    } casos[] = {
+        {"March, all companies", periodo(3, 31)},
+        {"March, company 32", periodo(3, 31, [](FiltrosBonus& f) { f.empresa = 32; })},
+        {"March, driver 311", periodo(3, 31, [](FiltrosBonus& f) { f.motorista = 311; })},
+        {"March, assessment 3002", periodo(3, 31, [](FiltrosBonus& f) { f.apuracao = 3002; })},
+        {"February to May", [] { FiltrosBonus f; f.dataInicio = QDate(2024, 2, 1); f.dataFim = QDate(2024, 5, 31); return f; }()},
+        {"June", periodo(6, 30)},
+        {"June, driver 318", periodo(6, 30, [](FiltrosBonus& f) { f.motorista = 318; })},
+    };
+    const struct {
+        const char* nome;
+        QStringList (*texto)();
+        int blocos; // the synthetic statement selects no city
+    } consultas[] = {
+        {"analytic", bonus::textoRelatorio, 5},
+        {"synthetic", bonus::textoRelatorioSintetico, 1},
+    };
+    for (const auto& consulta : consultas) {
+        int trocas = 0;
+        const QStringList original = testsupport::comFormasOriginaisBonus(consulta.texto(), trocas);
+        EXPECT_EQ(trocas, consulta.blocos) << consulta.nome;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(consulta.nome) + ", " + c.nome);
+            auto atual = abre(consulta.texto(), c.filtros);
+            auto erp = abre(original, c.filtros);
+            const QStringList linhasAtuais = testsupport::linhasOrdenadas(*atual);
+            EXPECT_FALSE(linhasAtuais.isEmpty());
+            EXPECT_EQ(linhasAtuais, testsupport::linhasOrdenadas(*erp));
+        }
+    }
+
+    // June as both forms give it: the tractor, else the lowest line; no city, or one never
+    // registered, prints nothing; CT-e 3204 has no vehicle and is not listed. (The rows of
+    // GAM-0003, a vehicle of the TRUCK category, come after the CARRETA ones.)
+    auto junho = abre(bonus::textoRelatorio(), periodo(6, 30));
+    EXPECT_EQ(linhas(*junho, {"ID_CTE", "NUMERO_PLACA", "ORIGEM", "DESTINO"}),
+              QStringList({"3201|GAM-0001|null|Colatina/ES", "3203|GAM-0004|Linhares/ES|Colatina/ES",
+                           "3205|GAM-0001|Colatina/ES|Linhares/ES", "3202|GAM-0003|null|Sem Estado/",
+                           "3206|GAM-0003|Colatina/ES|Linhares/ES"}));
 }
 
 TEST(CabecalhoBonus, HeaderLabelsOfBothPrintCommands)

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -696,15 +697,23 @@ TEST_F(ConsultasComissao, EachStatementGivesTheRowsOfTheErpsOwnText)
         {"bonus total", comissao::textoTotalGratificacao},
     };
     for (const auto& consulta : consultas) {
-        // Each form once in each branch; the bonus total selects no city.
+        // Each form once in each branch, the driver level's grouping once; the bonus total
+        // selects no city, vehicle description or client name, has the client's code first,
+        // and has no driver level of its own.
+        const bool total = consulta.texto == comissao::textoTotalGratificacao;
+        const std::set<const testsupport::FormaOriginal*> soNosRelatorios = {
+            &testsupport::origem(), &testsupport::destino(), &testsupport::descricaoDoVeiculo(),
+            &testsupport::codigoDoCliente(), &testsupport::nomeDoCliente()};
         QStringList original = consulta.texto();
         for (const testsupport::FormaOriginal* forma : testsupport::formasOriginais()) {
             int trocas = 0;
             original = testsupport::comFormaOriginal(original, *forma, trocas);
-            const bool semCidade = consulta.texto == comissao::textoTotalGratificacao
-                                   && (forma == &testsupport::origem() || forma == &testsupport::destino());
-            EXPECT_EQ(trocas, semCidade ? 0 : 2) << consulta.nome << ", " << forma->nome;
+            const bool ausente = total ? soNosRelatorios.count(forma) > 0 : forma == &testsupport::codigoDoClientePrimeiro();
+            EXPECT_EQ(trocas, ausente ? 0 : 2) << consulta.nome << ", " << forma->nome;
         }
+        int agrupamentos = 0;
+        original = testsupport::comAgrupamentoDoMotorista(original, agrupamentos);
+        EXPECT_EQ(agrupamentos, total ? 0 : 1) << consulta.nome;
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(consulta.nome) + ", " + c.nome);
             auto atual = abre(consulta.texto(), c.filtros);
