@@ -20,6 +20,12 @@ CREATE INDEX IF NOT EXISTS apuracao_gratificacao_periodo_ix
     ON korva_fis.apuracao_gratificacao (codigo_empresa, data_inicial, data_final);
 CREATE INDEX IF NOT EXISTS apuracao_gratificacao_data_inicial_ix
     ON korva_fis.apuracao_gratificacao (data_inicial);
+-- The bonus statements select the assessments that lie inside the period (start on or after
+-- its first day, end on or before its last). The two dates move together; taken apart the
+-- planner expected a month to hold 2.5 times the assessments it holds, and the rows that
+-- follow them, and read the whole CT-e table instead of each counted CT-e by its key.
+CREATE STATISTICS IF NOT EXISTS korva_fis.apuracao_gratificacao_periodo_st (mcv, dependencies)
+    ON data_inicial, data_final FROM korva_fis.apuracao_gratificacao;
 
 CREATE TABLE IF NOT EXISTS korva_fis.apuracao_gratificacaomotorista (
     id_apuracao_gratificamotorista  numeric(12)    NOT NULL,
