@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Document.h"
+#include "platform/report/ScopedHook.h"
 
 #include <QString>
 
@@ -52,16 +53,7 @@ using OutputHook = std::function<void(int pageNo, int pageCount)>;
 OutputHook setOutputHook(OutputHook hook);
 
 // Installs an output hook for its own lifetime, then puts the previous one back.
-class ScopedOutputHook {
-public:
-    explicit ScopedOutputHook(OutputHook hook) : previous_(setOutputHook(std::move(hook))) {}
-    ~ScopedOutputHook() { setOutputHook(std::move(previous_)); }
-    ScopedOutputHook(const ScopedOutputHook&) = delete;
-    ScopedOutputHook& operator=(const ScopedOutputHook&) = delete;
-
-private:
-    OutputHook previous_;
-};
+using ScopedOutputHook = ScopedHook<OutputHook, &setOutputHook>;
 
 // Asked before each page (its 0-based index) is painted: false stops the painting there.
 using BeforePage = std::function<bool(int index)>;

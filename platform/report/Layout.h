@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Document.h"
+#include "platform/report/ScopedHook.h"
 
 #include <functional>
 #include <memory>
@@ -51,15 +52,6 @@ PageHook setPageHook(PageHook hook);
 void tellPageHook(int pageNo);
 
 // Installs a page hook for its own lifetime, then puts the previous one back.
-class ScopedPageHook {
-public:
-    explicit ScopedPageHook(PageHook hook) : previous_(setPageHook(std::move(hook))) {}
-    ~ScopedPageHook() { setPageHook(std::move(previous_)); }
-    ScopedPageHook(const ScopedPageHook&) = delete;
-    ScopedPageHook& operator=(const ScopedPageHook&) = delete;
-
-private:
-    PageHook previous_;
-};
+using ScopedPageHook = ScopedHook<PageHook, &setPageHook>;
 
 } // namespace report
