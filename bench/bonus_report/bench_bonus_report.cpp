@@ -136,7 +136,10 @@ void AnalyticMonthToPdf(benchmark::State& state)
     report::setPdfWriter(state.range(0) == 0   ? report::PdfWriter::Qt
                          : state.range(0) == 1 ? report::PdfWriter::Cairo
                                                : report::PdfWriter::Direct);
+    // Second argument 1: in one piece, on one thread; 0: the defaults (the library's own
+    // writer makes its pages on every usable core).
     report::setPdfParts(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
+    report::setPdfThreads(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
     PGconn* conn = conecta();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
     database.setHandle(conn);
@@ -163,8 +166,10 @@ void AnalyticMonthToPdf(benchmark::State& state)
     state.counters["writer"] = static_cast<double>(state.range(0));
     // Writer 0 is Qt's, the one that writes in parts by default.
     state.counters["parts"] = report::pdfParts(medida.paginas(), state.range(0) == 0);
+    if (state.range(0) == 2) state.counters["threads"] = report::pdfThreads(medida.paginas());
     report::setPdfWriter(std::nullopt);
     report::setPdfParts(std::nullopt);
+    report::setPdfThreads(std::nullopt);
     database.setHandle(nullptr);
     PQfinish(conn);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace report {
@@ -61,27 +62,33 @@ struct PdfTarget {
 
 // Writes a run of pages with one of this library's writers (CairoPdfWriter, DirectPdfWriter).
 template <typename Writer>
-void writeWith(const PdfTarget& target, const Document& doc, QIODevice& out, PageRange pages, const BeforePage& beforePage)
+void writeWith(const PdfTarget& target, const Document& doc, QIODevice& out, PageRange pages, const BeforePage& beforePage,
+               int threads)
 {
     Writer writer(out, doc, target.layout.fullRectPoints().size(), target.title);
-    for (int i = pages.first; i <= pages.last; ++i) {
-        if (beforePage && !beforePage(i)) return;
-        writer.addPage(doc.pages.at(static_cast<size_t>(i)));
+    if constexpr (std::is_same_v<Writer, DirectPdfWriter>) {
+        if (!writer.addPages(pages.first, pages.last, threads, beforePage)) return;
+    } else {
+        for (int i = pages.first; i <= pages.last; ++i) {
+            if (beforePage && !beforePage(i)) return;
+            writer.addPage(doc.pages.at(static_cast<size_t>(i)));
+        }
     }
     writer.finish();
 }
 
 // Writes a run of pages as one PDF file on `out`, asking beforePage before each page; when
-// it says no, the writing stops there (what was written is dropped by the caller).
+// it says no, the writing stops there (what was written is dropped by the caller). The
+// library's own writer makes the pages on `threads` threads.
 void writeRange(const PdfTarget& target, const Document& doc, QIODevice& out, PageRange pages,
-                const BeforePage& beforePage)
+                const BeforePage& beforePage, int threads = 1)
 {
     if (target.engine == PdfWriter::Cairo) {
-        writeWith<CairoPdfWriter>(target, doc, out, pages, beforePage);
+        writeWith<CairoPdfWriter>(target, doc, out, pages, beforePage, 1);
         return;
     }
     if (target.engine == PdfWriter::Direct) {
-        writeWith<DirectPdfWriter>(target, doc, out, pages, beforePage);
+        writeWith<DirectPdfWriter>(target, doc, out, pages, beforePage, threads);
         return;
     }
     QPdfWriter writer(&out);
@@ -109,10 +116,13 @@ void writePages(QIODevice& out, PdfTarget target, const Document& doc, int first
     // only when asked to.
     const int parts = pdfParts(count, target.engine == PdfWriter::Qt);
     if (parts <= 1) {
-        writeRange(target, doc, out, {first, last}, [&](int i) {
-            if (hook) hook(i - first + 1, count);
-            return true;
-        });
+        writeRange(
+            target, doc, out, {first, last},
+            [&](int i) {
+                if (hook) hook(i - first + 1, count);
+                return true;
+            },
+            pdfThreads(count));
         return;
     }
     PartsProgress progress;

@@ -7,10 +7,14 @@
 
 #include <hb-subset.h>
 #include <hb.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,11 +26,11 @@ namespace report {
 
 namespace {
 
-// Content streams are deflated at this level. A month's commission report (235 pages),
-// instructions of the PDF step and file size (measured while every glyph's width was its
-// shaped advance): level 1, 1.32 G and 1.84 MB; level 3, 1.35 G and 1.52 MB; level 6,
-// 1.91 G and 1.24 MB.
-constexpr int kContentLevel = 3;
+// Content streams are deflated at this level (libdeflate's). bench/report's 218 pages on one
+// thread, texts as binary glyph strings: level 1, 59 ms and 619 KB; level 2, 65-69 ms and
+// 596 KB; level 3, 68-77 ms and 587 KB (hex glyph strings and zlib's level 3: 103 ms and
+// 662 KB).
+constexpr int kContentLevel = 1;
 // How far, in tenths of a thousandth of an em, the reader's pen may run from a glyph's
 // shaped position before an adjustment puts it back: half a thousandth (0.004 pt at 8
 // points, a third of a pixel at 1 200 dpi). A month's commission report, the PDF step's
@@ -90,6 +94,23 @@ public:
     // A value to three decimals.
     Bytes& num(double v) { return milli(std::llround(v * 1000.0)); }
 
+    // A glyph id as the two bytes of a literal string, escaped where a reader would take
+    // them for the string's end, an escape or a line end to normalise.
+    void glyph(unsigned v)
+    {
+        stringByte(static_cast<unsigned char>(v >> 8));
+        stringByte(static_cast<unsigned char>(v));
+    }
+    void stringByte(unsigned char c)
+    {
+        if (c == '(' || c == ')' || c == '\\') data.push_back('\\');
+        if (c == '\r') {
+            data.append("\\r");
+            return;
+        }
+        data.push_back(static_cast<char>(c));
+    }
+
     void hex4(unsigned v)
     {
         static const char digits[] = "0123456789ABCDEF";
@@ -98,18 +119,32 @@ public:
     }
 };
 
-// The bytes deflated by zlib at a level.
-std::string deflated(const char* data, size_t size, int level)
-{
-    uLongf length = compressBound(static_cast<uLong>(size));
-    std::string out(length, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data),
-                  static_cast<uLong>(size), level)
-        != Z_OK)
-        throw ReportError(QStringLiteral("Não foi possível compactar o arquivo PDF do relatório."));
-    out.resize(length);
-    return out;
-}
+// Deflates bytes into zlib's format (what FlateDecode reads) at one level, with libdeflate:
+// a month's report, the PDF step took 45 % of its time in zlib's compress2 at level 3,
+// and libdeflate gives the same size in a third of the time. One per thread.
+class Deflater {
+public:
+    explicit Deflater(int level) : compressor_(libdeflate_alloc_compressor(level))
+    {
+        if (!compressor_) throw std::bad_alloc();
+    }
+    ~Deflater() { libdeflate_free_compressor(compressor_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    std::string operator()(const char* data, size_t size)
+    {
+        std::string out(libdeflate_zlib_compress_bound(compressor_, size), '\0');
+        const size_t length = libdeflate_zlib_compress(compressor_, data, size, out.data(), out.size());
+        if (length == 0) throw ReportError(QStringLiteral("Não foi possível compactar o arquivo PDF do relatório."));
+        out.resize(length);
+        return out;
+    }
+    std::string operator()(const std::string& data) { return (*this)(data.data(), data.size()); }
+
+private:
+    libdeflate_compressor* compressor_;
+};
 
 // A text string of the document information: UTF-16 with its byte order mark, in hex.
 std::string textString(const QString& text)
@@ -163,14 +198,288 @@ struct UsedFile {
     std::string baseName;                  // subset tag + PostScript name, set at the end
 };
 
-// A report font used by the pages: its size, the file it comes from, its own object (a
-// Type0 font of its size's widths) and the glyphs it showed (for its widths).
+// A report font used by the pages: the file it comes from, its own object (a Type0 font of
+// its size's widths) and the glyphs it showed (for its widths).
 struct UsedFont {
-    std::unique_ptr<SizedFont> sized;
+    bool shown = false;
     int file = -1;
     int object = 0;
     std::vector<quint8> used;
 };
+
+// A glyph's width in the file: its advance in whole thousandths of an em, as Qt's writer
+// gives it.
+int fileWidth(const LoadedFont& font, unsigned id)
+{
+    return static_cast<int>(std::lround(hb_font_get_glyph_h_advance(font.shaper, id) * 1000.0 / font.unitsPerEm));
+}
+
+// One page made into PDF content apart from the file it goes to (so that pages can be made
+// on several threads and written in order): the content deflated, and what it draws from
+// the file's shared resources.
+struct EncodedPage {
+    std::string content;
+    // Fonts and images in the order the page first shows them: a font the first time its
+    // encoder shows it, an image every page that shows it.
+    struct Use {
+        bool image = false;
+        quint16 index = 0;
+    };
+    std::vector<Use> uses;
+    // Glyphs shown the first time by the encoder, and what a glyph stands for the first
+    // time the encoder sees it start a cluster (text empty: shown only), in page order.
+    struct Glyph {
+        quint16 font = 0;
+        unsigned id = 0;
+        bool mapped = false;
+        std::u16string text;
+    };
+    std::vector<Glyph> glyphs;
+};
+
+// Makes pages into PDF content: texts shaped and placed, lines, boxes and images, with the
+// drawing state of a page. Each thread that makes pages has its own (its own shaped texts);
+// the fonts a document shows are shaped alike by every encoder, so the content of a page
+// does not depend on which encoder made it, and neither does the file: whatever an encoder
+// reports once (a font, a glyph, what it stands for), the first page showing it in the
+// document reports, since an encoder takes its pages in order.
+class PageEncoder {
+public:
+    PageEncoder(const Document& doc, double height) : doc_(doc), height_(height), fonts_(doc.fonts.size()) {}
+
+    EncodedPage encode(const Page& page);
+
+private:
+    // A font as this encoder draws it: sized, its glyphs' widths in the file, and per glyph
+    // what was reported (1: shown, 2: what it stands for).
+    struct Font {
+        std::unique_ptr<SizedFont> sized;
+        std::vector<int> widths;
+        std::vector<quint8> reported;
+    };
+    static constexpr quint8 kShown = 1, kMapped = 2;
+
+    Font& font(quint16 index);
+    int width(Font& f, unsigned id)
+    {
+        if (id >= f.widths.size()) return 0;
+        int& w = f.widths[id];
+        if (w < 0) w = fileWidth(f.sized->loaded(), id);
+        return w;
+    }
+    void drawText(const Primitive& p);
+    void report(Font& f, quint16 index, const ShapedText& s);
+    void endText()
+    {
+        if (inText_) content_ << "ET\n";
+        inText_ = false;
+    }
+    void setFill(QRgb c)
+    {
+        if (fill_ == c) return;
+        fill_ = c;
+        colour(c) << " rg\n";
+    }
+    void setStroke(QRgb c)
+    {
+        if (stroke_ == c) return;
+        stroke_ = c;
+        colour(c) << " RG\n";
+    }
+    Bytes& colour(QRgb c)
+    {
+        content_.num(qRed(c) / 255.0) << ' ';
+        content_.num(qGreen(c) / 255.0) << ' ';
+        return content_.num(qBlue(c) / 255.0);
+    }
+    void setPenMilli(long long w)
+    {
+        if (w == penWidth_) return;
+        penWidth_ = w;
+        content_.milli(w) << " w\n";
+    }
+    void line(double x1, double y1, double x2, double y2)
+    {
+        content_.num(x1) << ' ';
+        content_.num(height_ - y1) << " m ";
+        content_.num(x2) << ' ';
+        content_.num(height_ - y2) << " l S\n";
+    }
+
+    const Document& doc_;
+    double height_ = 0; // the paper's, points
+    std::vector<Font> fonts_; // per document font
+    EncodedPage* page_ = nullptr; // the page under way
+    Bytes content_;
+    bool inText_ = false;
+    int currentFont_ = -1;
+    long long lineX_ = 0, lineY_ = 0; // the text line's origin, thousandths of a point
+    std::optional<QRgb> fill_, stroke_;
+    long long penWidth_ = -1;
+    Deflater deflate_{kContentLevel};
+};
+
+PageEncoder::Font& PageEncoder::font(quint16 index)
+{
+    Font& f = fonts_.at(index);
+    if (f.sized) return f;
+    f.sized = std::make_unique<SizedFont>(doc_.fonts[index]);
+    const unsigned glyphs = hb_face_get_glyph_count(hb_font_get_face(f.sized->loaded().shaper));
+    f.widths.assign(glyphs, -1);
+    f.reported.assign(glyphs, 0);
+    page_->uses.push_back({false, index});
+    return f;
+}
+
+// Reports the glyphs of a text shown the first time, and what each glyph stands for the
+// first time it starts a cluster: the text of its cluster (a ligature stands for all its
+// letters; the other glyphs of a cluster of several, such as a letter and its accent drawn
+// apart, for nothing).
+void PageEncoder::report(Font& f, quint16 index, const ShapedText& s)
+{
+    bool unmapped = false;
+    for (const ShapedText::Glyph& g : s.glyphs) {
+        if (g.id >= f.reported.size()) continue;
+        quint8& r = f.reported[g.id];
+        unmapped |= !(r & kMapped);
+        if (r & kShown) continue;
+        r |= kShown;
+        page_->glyphs.push_back({index, g.id, false, {}});
+    }
+    if (!unmapped) return;
+    size_t glyph = 0;
+    qsizetype byte = 0;
+    for (const ShapedText::Cluster& c : s.clusters) {
+        const unsigned id = s.glyphs[glyph].id;
+        if (c.glyphs >= 1 && id < f.reported.size() && !(f.reported[id] & kMapped)) {
+            f.reported[id] |= kMapped;
+            page_->glyphs.push_back({index, id, true, QString::fromUtf8(s.utf8.constData() + byte, c.bytes).toStdU16String()});
+        }
+        glyph += static_cast<size_t>(c.glyphs);
+        byte += c.bytes;
+    }
+}
+
+void PageEncoder::drawText(const Primitive& p)
+{
+    Font& f = font(p.style);
+    SizedFont& sized = *f.sized;
+    const ShapedText& s = sized.shape(p.text);
+    if (s.glyphs.empty()) return;
+    const auto [tx, baseline, advance] = placeText(p, sized, s);
+
+    if (!inText_) {
+        content_ << "BT\n";
+        inText_ = true;
+        lineX_ = lineY_ = 0;
+    }
+    if (currentFont_ != p.style) {
+        content_ << "/F" << int(p.style) << ' ';
+        content_.num(sized.size()) << " Tf\n";
+        currentFont_ = p.style;
+    }
+    setFill(p.color);
+    // The line's origin where the first glyph is drawn, moved from the last in whole
+    // thousandths of a point (so that no rounding adds up along a page).
+    const long long gx = std::llround((tx + s.glyphs[0].x * kPointsPerShapeUnit) * 1000.0);
+    const long long gy = std::llround((height_ - baseline) * 1000.0);
+    content_.milli(gx - lineX_) << ' ';
+    content_.milli(gy - lineY_) << " Td[(";
+    lineX_ = gx;
+    lineY_ = gy;
+    // Each glyph is placed by the width the file gives the one before (the font's own, in
+    // whole thousandths of an em as Qt's writer gives it, so that readers box the glyphs
+    // alike); where the reader's pen and the shaped position part by kLeeway or more, an
+    // adjustment puts the glyph back where HarfBuzz put it: kerning, and the shaping's
+    // 64ths of a pixel gathered along the text. The pen is followed as the reader follows
+    // it, so no rounding adds up.
+    const double perShapeUnit = 1000.0 / (64.0 * sized.pixels());
+    double pen = 0; // the reader's pen from the first glyph, thousandths of an em
+    int rise = 0;
+    for (size_t i = 0; i < s.glyphs.size(); ++i) {
+        const ShapedText::Glyph& g = s.glyphs[i];
+        if (g.y != rise) { // a glyph raised or lowered (marks): a run of its own
+            content_ << ")]TJ ";
+            content_.num(g.y * kPointsPerShapeUnit) << " Ts[(";
+            rise = g.y;
+        }
+        if (i > 0) {
+            pen += width(f, s.glyphs[i - 1].id);
+            const long long tenths = std::llround((pen - (g.x - s.glyphs[0].x) * perShapeUnit) * 10.0);
+            if (tenths >= kLeeway || tenths <= -kLeeway) {
+                content_ << ')';
+                content_.milli(tenths * 100) << '(';
+                pen -= tenths / 10.0;
+            }
+        }
+        content_.glyph(g.id);
+    }
+    content_ << ")]TJ\n";
+    if (rise != 0) content_ << "0 Ts\n";
+    report(f, p.style, s);
+    if (sized.underline()) {
+        endText();
+        const double y = baseline + sized.underlinePos() + sized.underlineWidth() / 2.0;
+        setStroke(p.color);
+        setPenMilli(std::llround(sized.underlineWidth() * 1000.0));
+        line(tx, y, tx + advance, y);
+    }
+}
+
+EncodedPage PageEncoder::encode(const Page& page)
+{
+    EncodedPage encoded;
+    page_ = &encoded;
+    content_.data.clear();
+    inText_ = false;
+    currentFont_ = -1;
+    fill_.reset();
+    stroke_.reset();
+    penWidth_ = -1;
+    for (const Primitive& p : page.primitives) {
+        if (qAlpha(p.color) == 0 && p.kind != Primitive::Kind::Image) continue; // nothing to see
+        const double x = p.x * kPointsPerUnit;
+        const double y = p.y * kPointsPerUnit;
+        const double w = p.w * kPointsPerUnit;
+        const double h = p.h * kPointsPerUnit;
+        switch (p.kind) {
+        case Primitive::Kind::Text:
+            if (!p.text.isEmpty()) drawText(p);
+            break;
+        case Primitive::Kind::Line:
+            endText();
+            setStroke(p.color);
+            // Pens are never thinner than one pixel of Qt's PDF writer.
+            setPenMilli(std::llround(std::max(p.style * kPointsPerUnit, kThinnestPen) * 1000.0));
+            line(x, y, x + w, y + h);
+            break;
+        case Primitive::Kind::Rect:
+            endText();
+            setFill(p.color);
+            content_.num(x) << ' ';
+            content_.num(height_ - y - h) << ' ';
+            content_.num(w) << ' ';
+            content_.num(h) << " re f\n";
+            break;
+        case Primitive::Kind::Image: {
+            const QImage& source = doc_.images.at(p.style);
+            if (source.isNull() || p.w <= 0 || p.h <= 0) break;
+            encoded.uses.push_back({true, p.style});
+            endText();
+            content_ << "q ";
+            content_.num(w) << " 0 0 ";
+            content_.num(h) << ' ';
+            content_.num(x) << ' ';
+            content_.num(height_ - y - h) << " cm/I" << int(p.style) << " Do Q\n";
+            break;
+        }
+        }
+    }
+    endText();
+    page_ = nullptr;
+    encoded.content = deflate_(content_.data);
+    return encoded;
+}
 
 } // namespace
 
@@ -189,14 +498,8 @@ struct DirectPdfWriter::State {
     std::vector<UsedFont> fonts;  // per document font
     std::vector<UsedFile> files;
     std::vector<int> images;      // per document image: its object (0: not written yet)
-
-    // The page under way.
-    Bytes content;
-    bool inText = false;
-    int currentFont = -1;
-    long long lineX = 0, lineY = 0; // the text line's origin, thousandths of a point
-    std::optional<QRgb> fill, stroke;
-    long long penWidth = -1;
+    std::unique_ptr<PageEncoder> encoder; // the pages made on the writer's own thread
+    Deflater deflateShared{kSharedLevel};
 
     State(QIODevice& device, const Document& document) : out(device), doc(document) {}
 
@@ -247,64 +550,25 @@ struct DirectPdfWriter::State {
 
     UsedFont& font(quint16 index);
     int image(quint16 index);
-    // A glyph's width in the file: its advance in whole thousandths of an em.
     static int glyphWidth(UsedFile& file, unsigned id)
     {
         if (id >= file.widths.size()) return 0;
         int& w = file.widths[id];
-        if (w < 0)
-            w = static_cast<int>(std::lround(hb_font_get_glyph_h_advance(file.loaded->shaper, id) * 1000.0 / file.loaded->unitsPerEm));
+        if (w < 0) w = fileWidth(*file.loaded, id);
         return w;
     }
-    void mapClusters(UsedFile& file, const ShapedText& s);
-    void endText()
-    {
-        if (inText) content << "ET\n";
-        inText = false;
-    }
-    void setFill(QRgb c)
-    {
-        if (fill == c) return;
-        fill = c;
-        colour(c) << " rg\n";
-    }
-    void setStroke(QRgb c)
-    {
-        if (stroke == c) return;
-        stroke = c;
-        colour(c) << " RG\n";
-    }
-    Bytes& colour(QRgb c)
-    {
-        content.num(qRed(c) / 255.0) << ' ';
-        content.num(qGreen(c) / 255.0) << ' ';
-        return content.num(qBlue(c) / 255.0);
-    }
-    void setPen(double points)
-    {
-        const long long w = std::llround(std::max(points, kThinnestPen) * 1000.0);
-        if (w == penWidth) return;
-        penWidth = w;
-        content.milli(w) << " w\n";
-    }
-    void line(double x1, double y1, double x2, double y2)
-    {
-        content.num(x1) << ' ';
-        content.num(height - y1) << " m ";
-        content.num(x2) << ' ';
-        content.num(height - y2) << " l S\n";
-    }
-    void drawText(const Primitive& p);
-    void writePage(const Page& page);
+    void writePage(EncodedPage page);
     void writeFonts();
 };
 
 UsedFont& DirectPdfWriter::State::font(quint16 index)
 {
     UsedFont& f = fonts.at(index);
-    if (f.sized) return f;
-    f.sized = std::make_unique<SizedFont>(doc.fonts[index]);
-    const LoadedFont* loaded = &f.sized->loaded();
+    if (f.shown) return f;
+    f.shown = true;
+    const std::optional<FontFile> path = fontFileFor(doc.fonts[index]);
+    const LoadedFont* loaded = path ? loadFont(*path) : nullptr;
+    if (!loaded) throw ReportError(QStringLiteral("A fonte %1 não pode ser usada no arquivo PDF.").arg(doc.fonts[index].family));
     const auto same = std::find_if(files.begin(), files.end(), [&](const UsedFile& u) { return u.loaded == loaded; });
     f.file = static_cast<int>(same - files.begin());
     if (same == files.end()) {
@@ -322,25 +586,6 @@ UsedFont& DirectPdfWriter::State::font(quint16 index)
     f.used.assign(files[static_cast<size_t>(f.file)].used.size(), 0);
     f.object = newObject();
     return f;
-}
-
-// What each glyph of a text stands for: the text of its cluster, for the first glyph of the
-// cluster (a ligature stands for all its letters; the other glyphs of a cluster of several,
-// such as a letter and its accent drawn apart, for nothing).
-void DirectPdfWriter::State::mapClusters(UsedFile& file, const ShapedText& s)
-{
-    size_t glyph = 0;
-    qsizetype byte = 0;
-    for (const ShapedText::Cluster& c : s.clusters) {
-        const unsigned id = s.glyphs[glyph].id;
-        if (!file.mapped[id] && c.glyphs >= 1) {
-            const QString piece = QString::fromUtf8(s.utf8.constData() + byte, c.bytes);
-            file.unicode[id] = piece.toStdU16String();
-            file.mapped[id] = 1;
-        }
-        glyph += static_cast<size_t>(c.glyphs);
-        byte += c.bytes;
-    }
 }
 
 int DirectPdfWriter::State::image(quint16 index)
@@ -375,144 +620,37 @@ int DirectPdfWriter::State::image(quint16 index)
     int smask = 0;
     if (alpha) {
         smask = newObject();
-        stream(smask, common.data + "/ColorSpace/DeviceGray", deflated(mask.data(), mask.size(), kSharedLevel));
+        stream(smask, common.data + "/ColorSpace/DeviceGray", deflateShared(mask));
     }
     number = newObject();
     Bytes dict;
     dict << common.data << "/ColorSpace/DeviceRGB";
     if (smask) dict << "/SMask " << smask << " 0 R";
-    stream(number, dict.data, deflated(pixels.data(), pixels.size(), kSharedLevel));
+    stream(number, dict.data, deflateShared(pixels));
     return number;
 }
 
-void DirectPdfWriter::State::drawText(const Primitive& p)
+// Writes a page made by an encoder: first the fonts and images it is the first to show,
+// then its glyphs and what they stand for, then its content and the page object.
+void DirectPdfWriter::State::writePage(EncodedPage page)
 {
-    UsedFont& f = font(p.style);
-    SizedFont& sized = *f.sized;
-    const ShapedText& s = sized.shape(p.text);
-    if (s.glyphs.empty()) return;
-    UsedFile& file = files[static_cast<size_t>(f.file)];
-    const auto [tx, baseline, advance] = placeText(p, sized, s);
-
-    if (!inText) {
-        content << "BT\n";
-        inText = true;
-        lineX = lineY = 0;
+    for (const EncodedPage::Use& use : page.uses) {
+        if (use.image) image(use.index);
+        else font(use.index);
     }
-    if (currentFont != p.style) {
-        content << "/F" << int(p.style) << ' ';
-        content.num(sized.size()) << " Tf\n";
-        currentFont = p.style;
-    }
-    setFill(p.color);
-    // The line's origin where the first glyph is drawn, moved from the last in whole
-    // thousandths of a point (so that no rounding adds up along a page).
-    const long long gx = std::llround((tx + s.glyphs[0].x * kPointsPerShapeUnit) * 1000.0);
-    const long long gy = std::llround((height - baseline) * 1000.0);
-    content.milli(gx - lineX) << ' ';
-    content.milli(gy - lineY) << " Td[<";
-    lineX = gx;
-    lineY = gy;
-    // Each glyph is placed by the width the file gives the one before (the font's own, in
-    // whole thousandths of an em as Qt's writer gives it, so that readers box the glyphs
-    // alike); where the reader's pen and the shaped position part by kLeeway or more, an
-    // adjustment puts the glyph back where HarfBuzz put it: kerning, and the shaping's
-    // 64ths of a pixel gathered along the text. The pen is followed as the reader follows
-    // it, so no rounding adds up.
-    const double perShapeUnit = 1000.0 / (64.0 * sized.pixels());
-    double pen = 0; // the reader's pen from the first glyph, thousandths of an em
-    int rise = 0;
-    bool unmapped = false;
-    for (size_t i = 0; i < s.glyphs.size(); ++i) {
-        const ShapedText::Glyph& g = s.glyphs[i];
-        if (g.y != rise) { // a glyph raised or lowered (marks): a run of its own
-            content << ">]TJ ";
-            content.num(g.y * kPointsPerShapeUnit) << " Ts[<";
-            rise = g.y;
-        }
-        if (i > 0) {
-            pen += glyphWidth(file, s.glyphs[i - 1].id);
-            const long long tenths = std::llround((pen - (g.x - s.glyphs[0].x) * perShapeUnit) * 10.0);
-            if (tenths >= kLeeway || tenths <= -kLeeway) {
-                content << '>';
-                content.milli(tenths * 100) << '<';
-                pen -= tenths / 10.0;
-            }
-        }
-        content.hex4(g.id);
-        if (g.id < f.used.size()) {
-            f.used[g.id] = 1;
-            file.used[g.id] = 1;
-            unmapped |= !file.mapped[g.id];
+    for (EncodedPage::Glyph& g : page.glyphs) {
+        UsedFont& f = font(g.font);
+        UsedFile& file = files[static_cast<size_t>(f.file)];
+        if (g.id >= f.used.size()) continue;
+        f.used[g.id] = 1;
+        file.used[g.id] = 1;
+        if (g.mapped && !file.mapped[g.id]) {
+            file.unicode[g.id] = std::move(g.text);
+            file.mapped[g.id] = 1;
         }
     }
-    content << ">]TJ\n";
-    if (rise != 0) content << "0 Ts\n";
-    if (unmapped) mapClusters(file, s);
-    if (sized.underline()) {
-        endText();
-        const double y = baseline + sized.underlinePos() + sized.underlineWidth() / 2.0;
-        setStroke(p.color);
-        const long long w = std::llround(sized.underlineWidth() * 1000.0);
-        if (w != penWidth) {
-            penWidth = w;
-            content.milli(w) << " w\n";
-        }
-        line(tx, y, tx + advance, y);
-    }
-}
-
-void DirectPdfWriter::State::writePage(const Page& page)
-{
-    content.data.clear();
-    inText = false;
-    currentFont = -1;
-    fill.reset();
-    stroke.reset();
-    penWidth = -1;
-    for (const Primitive& p : page.primitives) {
-        if (qAlpha(p.color) == 0 && p.kind != Primitive::Kind::Image) continue; // nothing to see
-        const double x = p.x * kPointsPerUnit;
-        const double y = p.y * kPointsPerUnit;
-        const double w = p.w * kPointsPerUnit;
-        const double h = p.h * kPointsPerUnit;
-        switch (p.kind) {
-        case Primitive::Kind::Text:
-            if (!p.text.isEmpty()) drawText(p);
-            break;
-        case Primitive::Kind::Line:
-            endText();
-            setStroke(p.color);
-            setPen(p.style * kPointsPerUnit);
-            line(x, y, x + w, y + h);
-            break;
-        case Primitive::Kind::Rect:
-            endText();
-            setFill(p.color);
-            content.num(x) << ' ';
-            content.num(height - y - h) << ' ';
-            content.num(w) << ' ';
-            content.num(h) << " re f\n";
-            break;
-        case Primitive::Kind::Image: {
-            const QImage& source = doc.images.at(p.style);
-            if (source.isNull() || p.w <= 0 || p.h <= 0) break;
-            const int number = image(p.style);
-            endText();
-            content << "q ";
-            content.num(w) << " 0 0 ";
-            content.num(h) << ' ';
-            content.num(x) << ' ';
-            content.num(height - y - h) << " cm/I" << int(p.style) << " Do Q\n";
-            Q_UNUSED(number);
-            break;
-        }
-        }
-    }
-    endText();
-
     const int contents = newObject();
-    stream(contents, "/Filter/FlateDecode", deflated(content.data.data(), content.data.size(), kContentLevel));
+    stream(contents, "/Filter/FlateDecode", page.content);
     const int pageObject = newObject();
     Bytes b;
     b << "<</Type/Page/Parent " << pages << " 0 R/MediaBox[0 0 ";
@@ -543,7 +681,7 @@ void DirectPdfWriter::State::writeFonts()
         hb_blob_t* blob = hb_face_reference_blob(subset);
         unsigned length = 0;
         const char* data = hb_blob_get_data(blob, &length);
-        const std::string program = deflated(data, length, kSharedLevel);
+        const std::string program = deflateShared(data, length);
         hb_blob_destroy(blob);
         hb_face_destroy(subset);
 
@@ -598,11 +736,11 @@ void DirectPdfWriter::State::writeFonts()
             cmap << "endbfchar\n";
         }
         cmap << "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
-        stream(file.toUnicode, "/Filter/FlateDecode", deflated(cmap.data.data(), cmap.data.size(), kSharedLevel));
+        stream(file.toUnicode, "/Filter/FlateDecode", deflateShared(cmap.data));
     }
 
     for (UsedFont& f : fonts) {
-        if (!f.sized) continue;
+        if (!f.shown) continue;
         UsedFile& file = files[static_cast<size_t>(f.file)];
         // The widths of the glyphs shown, in thousandths of an em.
         Bytes w;
@@ -653,21 +791,164 @@ DirectPdfWriter::~DirectPdfWriter() = default;
 
 void DirectPdfWriter::addPage(const Page& page)
 {
-    state_->writePage(page);
-    state_->flush();
+    State& s = *state_;
+    if (!s.encoder) s.encoder = std::make_unique<PageEncoder>(s.doc, s.height);
+    s.writePage(s.encoder->encode(page));
+    s.flush();
+}
+
+namespace {
+
+// Pages made ahead of the one written, per thread: enough to keep every thread busy while
+// the calling one writes, few enough to keep the memory flat.
+constexpr int kAheadPerThread = 8;
+
+// Pages made by several threads, taken in order by each, handed back in page order.
+class PageQueue {
+public:
+    PageQueue(int first, int last, int ahead) : first_(first), last_(last), ahead_(ahead), done_(static_cast<size_t>(last - first + 1)) {}
+
+    // The next page to make, or -1 when there is none left or the queue stopped; waits while
+    // the pages made run too far ahead of the one written.
+    int take()
+    {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return stopped_ || next_ > last_ || next_ < written_ + ahead_; });
+        if (stopped_ || next_ > last_) return -1;
+        return next_++;
+    }
+    // Takes the next page for the writing thread while it waits for another: never blocks.
+    int takeNow()
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_ || next_ > last_ || next_ >= written_ + ahead_) return -1;
+        return next_++;
+    }
+    void put(int page, std::optional<EncodedPage> made, std::exception_ptr failure)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            Slot& slot = done_[static_cast<size_t>(page - first_)];
+            slot.page = std::move(made);
+            slot.failure = failure;
+            slot.ready = true;
+        }
+        ready_.notify_all();
+    }
+    bool isReady(int page)
+    {
+        std::lock_guard lock(mutex_);
+        return done_[static_cast<size_t>(page - first_)].ready;
+    }
+    // Waits for a page taken by another thread; its failure is thrown.
+    EncodedPage get(int page)
+    {
+        std::unique_lock lock(mutex_);
+        Slot& slot = done_[static_cast<size_t>(page - first_)];
+        ready_.wait(lock, [&] { return slot.ready; });
+        if (slot.failure) std::rethrow_exception(slot.failure);
+        EncodedPage made = std::move(*slot.page);
+        slot.page.reset();
+        return made;
+    }
+    void written(int page)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            written_ = page + 1;
+        }
+        room_.notify_all();
+    }
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        room_.notify_all();
+    }
+
+private:
+    struct Slot {
+        bool ready = false;
+        std::optional<EncodedPage> page;
+        std::exception_ptr failure;
+    };
+    std::mutex mutex_;
+    std::condition_variable room_, ready_;
+    const int first_, last_, ahead_;
+    int next_ = first_;
+    int written_ = first_;
+    bool stopped_ = false;
+    std::vector<Slot> done_;
+};
+
+} // namespace
+
+bool DirectPdfWriter::addPages(int first, int last, int threads, const std::function<bool(int)>& beforePage)
+{
+    State& s = *state_;
+    if (!s.encoder) s.encoder = std::make_unique<PageEncoder>(s.doc, s.height);
+    threads = std::clamp(threads, 1, std::max(1, last - first + 1));
+    if (threads == 1) {
+        for (int i = first; i <= last; ++i) {
+            EncodedPage page = s.encoder->encode(s.doc.pages.at(static_cast<size_t>(i)));
+            if (beforePage && !beforePage(i)) return false;
+            s.writePage(std::move(page));
+            s.flush();
+        }
+        return true;
+    }
+    PageQueue queue(first, last, kAheadPerThread * threads);
+    const auto make = [&](PageEncoder& encoder, int page) {
+        try {
+            queue.put(page, encoder.encode(s.doc.pages.at(static_cast<size_t>(page))), {});
+        } catch (...) {
+            queue.put(page, std::nullopt, std::current_exception());
+        }
+    };
+    std::vector<std::thread> helpers;
+    // Whatever happens, the helpers stop at their next page and are joined before leaving.
+    struct Joined {
+        PageQueue& queue;
+        std::vector<std::thread>& helpers;
+        ~Joined()
+        {
+            queue.stop();
+            for (std::thread& t : helpers) t.join();
+        }
+    } joined{queue, helpers};
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back([&, encoder = std::make_unique<PageEncoder>(s.doc, s.height)] {
+            for (int page = queue.take(); page >= 0; page = queue.take()) make(*encoder, page);
+        });
+    for (int i = first; i <= last; ++i) {
+        // While the page is being made elsewhere, this thread makes the next ones.
+        while (!queue.isReady(i)) {
+            const int page = queue.takeNow();
+            if (page < 0) break;
+            make(*s.encoder, page);
+        }
+        EncodedPage page = queue.get(i);
+        if (beforePage && !beforePage(i)) return false;
+        s.writePage(std::move(page));
+        s.flush();
+        queue.written(i);
+    }
+    return true;
 }
 
 void DirectPdfWriter::finish()
 {
     State& s = *state_;
-    if (s.pageObjects.empty()) s.writePage(Page{}); // a file always has a page, as Qt's writer's
+    if (s.pageObjects.empty()) addPage(Page{}); // a file always has a page, as Qt's writer's
     s.writeFonts();
 
     Bytes r;
     r << "<</ProcSet[/PDF/Text/ImageB/ImageC]";
     bool anyFont = false;
     for (size_t i = 0; i < s.fonts.size(); ++i)
-        if (s.fonts[i].sized) {
+        if (s.fonts[i].shown) {
             r << (anyFont ? "" : "/Font<<") << "/F" << i << ' ' << s.fonts[i].object << " 0 R";
             anyFont = true;
         }

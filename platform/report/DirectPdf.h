@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -20,7 +21,8 @@ namespace report {
 // soft mask); the title in the document information.
 // Each page is written out when added (its content deflated), and only fonts, resources and
 // the cross-reference table at finish(): the memory stays flat whatever the page count.
-// Pages are added one at a time, in order, then finish() closes the file. A failed write
+// Pages are added in order (one at a time, or a run made on several threads), then finish()
+// closes the file. A failed write
 // of `out` stops the writer: it is a ReportError (which says why when the device tells).
 class DirectPdfWriter {
 public:
@@ -31,6 +33,13 @@ public:
     DirectPdfWriter& operator=(const DirectPdfWriter&) = delete;
 
     void addPage(const Page& page);
+    // Adds pages first..last of the document, in order, made on up to `threads` threads at
+    // once (the calling one among them, a few pages ahead of the one written). beforePage(i)
+    // is asked on the calling thread before page i is written; when it says no, the adding
+    // stops there, and what it or a page throws comes through once every thread has ended.
+    // The file is the same whatever the number of threads.
+    // Returns false when beforePage stopped it.
+    bool addPages(int first, int last, int threads, const std::function<bool(int)>& beforePage = {});
     void finish();
 
 private:

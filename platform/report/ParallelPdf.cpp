@@ -30,6 +30,12 @@ std::optional<int>& partsSetting()
     return parts;
 }
 
+std::optional<int>& threadsSetting()
+{
+    static std::optional<int> parts;
+    return parts;
+}
+
 constexpr int kMostParts = 4;
 
 } // namespace
@@ -65,6 +71,17 @@ private:
 } // namespace
 
 void setPdfParts(std::optional<int> parts) { partsSetting() = parts; }
+
+void setPdfThreads(std::optional<int> threads) { threadsSetting() = threads; }
+
+int pdfThreads(int pageCount)
+{
+    int threads = 0;
+    if (threadsSetting()) threads = *threadsSetting();
+    else if (const QByteArray env = qgetenv("COMISSAO_PDF_THREADS"); !env.isEmpty()) threads = env.toInt();
+    else if (pageCount >= kPagesForThreads) threads = std::min(usableCores(), kMostParts);
+    return std::clamp(std::min(threads, pageCount), 1, std::max(1, pageCount));
+}
 
 int pdfParts(int pageCount, bool writerGains)
 {

@@ -29,6 +29,17 @@ constexpr int kPagesForParts = 64;
 void setPdfParts(std::optional<int> parts);
 int pdfParts(int pageCount, bool writerGains = true);
 
+// Pages from which the library's own writer makes a file's pages on several threads.
+constexpr int kPagesForThreads = 8;
+
+// How many threads the library's own writer makes the pages of a file of `pageCount` pages
+// on, written in one piece (its pages made at once, written in order into one file): set
+// here, or by the environment variable COMISSAO_PDF_THREADS when nothing was set (1: on
+// the calling thread only); by default one per usable processor core (at most 4) from
+// kPagesForThreads pages on. Never more threads than pages.
+void setPdfThreads(std::optional<int> threads);
+int pdfThreads(int pageCount);
+
 // The processors this thread may run on (its affinity: a process kept to fewer than the
 // machine has, by its start-up or a container, gains nothing from more threads).
 int usableCores();

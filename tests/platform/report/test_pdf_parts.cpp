@@ -1,6 +1,8 @@
 // PDF files written in parts at once and joined: the pages cut into parts, the joined file
-// against the file written in one piece, and failures of a part or of the file.
+// against the file written in one piece, and failures of a part or of the file. The library's
+// own writer making one file's pages on several threads.
 #include "platform/report/Devices.h"
+#include "platform/report/DirectPdf.h"
 #include "platform/report/Document.h"
 #include "platform/report/ParallelPdf.h"
 #include "tests/platform/report/SampleReport.h"
@@ -18,7 +20,9 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <numeric>
 #include <thread>
@@ -121,6 +125,126 @@ TEST(PdfParts, PartsFollowThePagesTheSettingAndTheCores)
     EXPECT_EQ(pdfParts(0), 1);
     setPdfParts(1);
     EXPECT_EQ(pdfParts(5000), 1);
+}
+
+TEST(PdfThreads, ThreadsFollowThePagesTheSettingAndTheCores)
+{
+    const auto reset = qScopeGuard([] { setPdfThreads(std::nullopt); });
+    setPdfThreads(std::nullopt);
+    qunsetenv("COMISSAO_PDF_THREADS");
+    EXPECT_EQ(pdfThreads(kPagesForThreads - 1), 1);
+    EXPECT_EQ(pdfThreads(kPagesForThreads), std::min(usableCores(), 4));
+    qputenv("COMISSAO_PDF_THREADS", "3");
+    EXPECT_EQ(pdfThreads(5), 3);
+    EXPECT_EQ(pdfThreads(2), 2);
+    qunsetenv("COMISSAO_PDF_THREADS");
+    setPdfThreads(1);
+    EXPECT_EQ(pdfThreads(5000), 1);
+    setPdfThreads(0);
+    EXPECT_EQ(pdfThreads(0), 1);
+}
+
+// A report's pages and a few of other fonts, an image and marks drawn apart from their
+// letters, spread so that each thread meets some of them first.
+Document variedPages()
+{
+    sample::BillingReport sample(12, 5, 6);
+    Document doc = sample.report->generate();
+    QImage logo(16, 8, QImage::Format_ARGB32);
+    logo.fill(qRgba(0, 0, 128, 200));
+    const quint16 image = doc.imageIndex(logo);
+    const std::vector<FontSpec> fonts = {Arial(9, Bold | Italic), Arial(7, Underline), Arial(11)};
+    for (int i = 0; i < 9; ++i) {
+        Page& page = doc.pages.emplace_back();
+        Primitive text;
+        text.style = doc.fontIndex(fonts[static_cast<size_t>(i % 3)]);
+        text.x = mm(10);
+        text.y = mm(10);
+        text.w = mm(150);
+        text.h = mm(5);
+        text.text = QStringLiteral("Ação nº %1 — fim, ﬁo, e\u0301 %2").arg(i).arg(QString(QChar(0x41 + i)));
+        page.primitives.push_back(text);
+        if (i % 4 == 1) {
+            Primitive p;
+            p.kind = Primitive::Kind::Image;
+            p.style = image;
+            p.x = mm(20);
+            p.y = mm(30);
+            p.w = mm(16);
+            p.h = mm(8);
+            page.primitives.push_back(p);
+        }
+        page.primitives.freeze();
+        // Among the report's pages, not only after them.
+        std::rotate(doc.pages.begin() + std::min(2 * i, doc.pageCount() - 1), doc.pages.end() - 1, doc.pages.end());
+    }
+    return doc;
+}
+
+QByteArray directPdf(const Document& doc, int threads, const std::function<bool(int)>& beforePage = {})
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    DirectPdfWriter writer(buffer, doc, QSizeF(842, 595), QStringLiteral("Faturamento"));
+    if (threads == 0) {
+        for (const Page& page : doc.pages) writer.addPage(page);
+    } else if (!writer.addPages(0, doc.pageCount() - 1, threads, beforePage)) {
+        return {};
+    }
+    writer.finish();
+    return buffer.data();
+}
+
+// The file made on several threads is the file made on one, byte for byte: fonts, glyphs,
+// what they stand for, images and objects in the same order, whichever thread met them
+// first. It reads as the report.
+TEST(PdfThreads, TheFileIsTheSameWhateverTheThreads)
+{
+    const Document doc = variedPages();
+    ASSERT_GE(doc.pageCount(), 18);
+    const QByteArray one = directPdf(doc, 0);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_EQ(directPdf(doc, 1), one);
+    for (const int threads : {2, 3, 4, 2, 3, 4, 2, 2})
+        EXPECT_TRUE(directPdf(doc, threads) == one) << threads << " threads";
+    const QString file = workFile("linhas.pdf");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(one);
+    out.close();
+    const QStringList pages = testsupport::pdfPages(file);
+    ASSERT_EQ(pages.size(), doc.pageCount());
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Ação nº 1 — fim,"))) << pages[2].toStdString();
+}
+
+// A page that cannot be made stops the file with its error, a "no" before a page stops it
+// there, whichever thread makes the page; every thread has ended when it returns.
+TEST(PdfThreads, AFailingPageOrAStopEndsEveryThread)
+{
+    Document doc = variedPages();
+    Primitive broken;
+    broken.kind = Primitive::Kind::Image;
+    broken.style = 7;
+    broken.w = mm(10);
+    broken.h = mm(10);
+    Page& bad = doc.pages.emplace_back();
+    bad.primitives.push_back(broken);
+    bad.primitives.freeze();
+    std::rotate(doc.pages.begin() + 13, doc.pages.end() - 1, doc.pages.end());
+    for (const int threads : {1, 2, 4}) {
+        std::vector<int> told;
+        EXPECT_ANY_THROW(directPdf(doc, threads, [&](int i) {
+            told.push_back(i);
+            return true;
+        })) << threads;
+        EXPECT_EQ(told.size(), 13u) << threads;
+        told.clear();
+        EXPECT_TRUE(directPdf(doc, threads, [&](int i) {
+                        told.push_back(i);
+                        return i < 5;
+                    }).isEmpty());
+        EXPECT_EQ(told, (std::vector<int>{0, 1, 2, 3, 4, 5})) << threads;
+    }
 }
 
 // A landscape report of many pages, with late page numbers on every page, through both
