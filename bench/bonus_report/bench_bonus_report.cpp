@@ -140,6 +140,8 @@ void AnalyticMonthToPdf(benchmark::State& state)
     // writer makes its pages on every usable core).
     report::setPdfParts(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
     report::setPdfThreads(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
+    // By default the library's own writer makes the pages while the report is laid out.
+    const bool emUmaLinha = state.range(0) != 2 || state.range(1) == 1;
     PGconn* conn = conecta();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
     database.setHandle(conn);
@@ -154,6 +156,15 @@ void AnalyticMonthToPdf(benchmark::State& state)
         medida.relatorio(state, [&](benchsupport::Partes& parte) {
             if (!relatorio.abreConsulta(Analitico, f)) state.SkipWithError("no rows");
             parte.fim(0);
+            if (!emUmaLinha) {
+                // Written while laid out: the layout's part ends when the first page is written.
+                const report::ScopedOutputHook primeira([&](int pagina, int) {
+                    if (pagina == 1) parte.fim(1);
+                });
+                const int paginas = report::layoutToPdf(*relatorio.ppRelatorio, pdf).pageCount();
+                parte.fim(2);
+                return paginas;
+            }
             const report::Document doc = relatorio.ppRelatorio->generate();
             parte.fim(1);
             report::writePdf(doc, pdf);

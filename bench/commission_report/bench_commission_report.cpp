@@ -63,6 +63,8 @@ void AnalyticMonthToPdf(benchmark::State& state)
     // writer makes its pages on every usable core).
     report::setPdfParts(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
     report::setPdfThreads(state.range(1) == 1 ? std::optional<int>(1) : std::nullopt);
+    // By default the library's own writer makes the pages while the report is laid out.
+    const bool emUmaLinha = state.range(0) != 2 || state.range(1) == 1;
     PGconn* conn = benchsupport::conectaComEmpresa();
     db::Database database(QStringLiteral("Data_Base"), db::Dialect::Oracle);
     // Settings for connections of the library's own, as an installation has them: the
@@ -82,6 +84,15 @@ void AnalyticMonthToPdf(benchmark::State& state)
             parte.fim(0);
             relatorio.preparaAnalitico(f, false);
             parte.fim(1);
+            if (!emUmaLinha) {
+                // Written while laid out: the layout's part ends when the first page is written.
+                const report::ScopedOutputHook primeira([&](int pagina, int) {
+                    if (pagina == 1) parte.fim(2);
+                });
+                const int paginas = report::layoutToPdf(*relatorio.ppRelatorio, pdf).pageCount();
+                parte.fim(3);
+                return paginas;
+            }
             const report::Document doc = relatorio.ppRelatorio->generate();
             parte.fim(2);
             report::writePdf(doc, pdf);

@@ -3,6 +3,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/report/CairoPdf.h"
 #include "platform/report/DirectPdf.h"
+#include "platform/report/Layout.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/ParallelPdf.h"
 
@@ -13,6 +14,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -186,6 +188,51 @@ void writePdf(PdfWriter engine, const Document& doc, const QString& fileName, co
     } catch (const io::WriteError& e) {
         throw ReportError(e.message());
     }
+}
+
+Document layoutToPdf(Report& report, const QString& fileName, const QString& title)
+{
+    if (fileName.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
+    const PdfWriter engine = pdfWriter();
+    // In parts (asked for), or with another writer: laid out first, then written.
+    if (engine != PdfWriter::Direct || pdfParts(std::numeric_limits<int>::max(), false) > 1) {
+        Document doc = layout(report);
+        writePdf(engine, doc, fileName, title);
+        return doc;
+    }
+    // The paper as writePdf takes it from the document (in whole micrometres).
+    const QPageLayout paper = pageLayoutFor(toMm(mm(report.page.width)), toMm(mm(report.page.height)));
+    const PdfTarget target{engine, paper, kQtPdfDpi, title, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName),
+                           QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName)};
+    Document doc;
+    try {
+        io::writeAtomically(fileName, [&](QIODevice& file) {
+            DirectPdfPages ahead(paper.fullRectPoints().size(), pdfThreads(kPagesForThreads));
+            // Pages are made ahead only while every font of the report has a known file.
+            bool fontsKnown = true;
+            size_t fontsChecked = 0;
+            doc = layout(report, [&](const Document& laid, int pages) {
+                for (; fontsKnown && fontsChecked < laid.fonts.size(); ++fontsChecked)
+                    fontsKnown = fontFileFor(laid.fonts[fontsChecked]).has_value();
+                if (fontsKnown) ahead.finished(laid, pages);
+            });
+            if (!fontsKnown || !fontFilesKnown(doc)) {
+                writePages(file, target, doc, 0, doc.pageCount() - 1);
+                return;
+            }
+            const OutputHook hook = outputHook();
+            const int count = doc.pageCount();
+            DirectPdfWriter writer(file, doc, paper.fullRectPoints().size(), title);
+            writer.addPages(ahead, [&](int i) {
+                if (hook) hook(i + 1, count);
+                return true;
+            });
+            writer.finish();
+        });
+    } catch (const io::WriteError& e) {
+        throw ReportError(e.message());
+    }
+    return doc;
 }
 
 bool choosePrinter(QPrinter& printer, const PageSetup& paper, bool showDialog, QWidget* parent, int pageCount)

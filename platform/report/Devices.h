@@ -35,6 +35,12 @@ PdfWriter pdfWriter();
 void writePdf(const Document& doc, const QString& fileName, const QString& title = {});
 // The same with a chosen writer.
 void writePdf(PdfWriter writer, const Document& doc, const QString& fileName, const QString& title = {});
+// Lays the report out and writes it to a PDF file: writePdf(layout(report), ...), with the
+// same file in the end; with the library's own writer in one piece, each page is made into
+// PDF content on other threads as soon as it is laid out, while the layout goes on
+// (DirectPdfPages), and the file is written once the report is whole. Returns what was laid
+// out. Throws what the layout throws (nothing is written then) and ReportError.
+Document layoutToPdf(Report& report, const QString& fileName, const QString& title = {});
 
 // The "Printer" device in two steps, so that the dialog comes before the report runs.
 // Prepares the printer for the paper of the report (or of the file above) and, when

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -214,11 +215,29 @@ int fileWidth(const LoadedFont& font, unsigned id)
     return static_cast<int>(std::lround(hb_font_get_glyph_h_advance(font.shaper, id) * 1000.0 / font.unitsPerEm));
 }
 
+// What pages draw from their document, as it stood when they were finished (a document
+// still being laid out grows): its fonts, and which of its images can be drawn.
+struct PageResources {
+    std::vector<FontSpec> fonts;
+    std::vector<bool> images;
+
+    void follow(const Document& doc)
+    {
+        fonts.assign(doc.fonts.begin(), doc.fonts.end());
+        images.clear();
+        for (const QImage& image : doc.images) images.push_back(!image.isNull());
+    }
+};
+
 // One page made into PDF content apart from the file it goes to (so that pages can be made
-// on several threads and written in order): the content deflated, and what it draws from
-// the file's shared resources.
+// on several threads and written in order): its content but the late texts, deflated; the
+// late texts (page numbers and counts, final only once the whole document is laid out),
+// drawn last in a content stream of their own when the page is written; and what the page
+// draws from the file's shared resources.
 struct EncodedPage {
     std::string content;
+    std::vector<Primitive> late; // every late text of the page, in order, their texts not yet known
+    std::string lateContent;
     // Fonts and images in the order the page first shows them: a font the first time its
     // encoder shows it, an image every page that shows it.
     struct Use {
@@ -245,9 +264,14 @@ struct EncodedPage {
 // document reports, since an encoder takes its pages in order.
 class PageEncoder {
 public:
-    PageEncoder(const Document& doc, double height) : doc_(doc), height_(height), fonts_(doc.fonts.size()) {}
+    explicit PageEncoder(double height) : height_(height) {}
 
-    EncodedPage encode(const Page& page);
+    // The page but its late texts, with the document's fonts and images as they stood when
+    // the page was finished.
+    EncodedPage encode(const Page& page, const PageResources& resources);
+    // The late texts of a page made by encode(), now final (those of `page`, where the
+    // document holds them now), into page.lateContent, from a drawing state of their own.
+    void encodeLate(EncodedPage& page, const Page& source, const PageResources& resources);
 
 private:
     // A font as this encoder draws it: sized, its glyphs' widths in the file, and per glyph
@@ -260,6 +284,15 @@ private:
     static constexpr quint8 kShown = 1, kMapped = 2;
 
     Font& font(quint16 index);
+    void resetState()
+    {
+        content_.data.clear();
+        inText_ = false;
+        currentFont_ = -1;
+        fill_.reset();
+        stroke_.reset();
+        penWidth_ = -1;
+    }
     int width(Font& f, unsigned id)
     {
         if (id >= f.widths.size()) return 0;
@@ -267,6 +300,7 @@ private:
         if (w < 0) w = fileWidth(f.sized->loaded(), id);
         return w;
     }
+    void draw(const Primitive& p);
     void drawText(const Primitive& p);
     void report(Font& f, quint16 index, const ShapedText& s);
     void endText()
@@ -306,7 +340,7 @@ private:
         content_.num(height_ - y2) << " l S\n";
     }
 
-    const Document& doc_;
+    const PageResources* resources_ = nullptr; // the page's
     double height_ = 0; // the paper's, points
     std::vector<Font> fonts_; // per document font
     EncodedPage* page_ = nullptr; // the page under way
@@ -321,9 +355,10 @@ private:
 
 PageEncoder::Font& PageEncoder::font(quint16 index)
 {
-    Font& f = fonts_.at(index);
+    if (index >= fonts_.size()) fonts_.resize(index + 1u);
+    Font& f = fonts_[index];
     if (f.sized) return f;
-    f.sized = std::make_unique<SizedFont>(doc_.fonts[index]);
+    f.sized = std::make_unique<SizedFont>(resources_->fonts.at(index));
     const unsigned glyphs = hb_face_get_glyph_count(hb_font_get_face(f.sized->loaded().shaper));
     f.widths.assign(glyphs, -1);
     f.reported.assign(glyphs, 0);
@@ -426,59 +461,82 @@ void PageEncoder::drawText(const Primitive& p)
     }
 }
 
-EncodedPage PageEncoder::encode(const Page& page)
+EncodedPage PageEncoder::encode(const Page& page, const PageResources& resources)
 {
     EncodedPage encoded;
     page_ = &encoded;
-    content_.data.clear();
-    inText_ = false;
-    currentFont_ = -1;
-    fill_.reset();
-    stroke_.reset();
-    penWidth_ = -1;
+    resources_ = &resources;
+    resetState();
     for (const Primitive& p : page.primitives) {
-        if (qAlpha(p.color) == 0 && p.kind != Primitive::Kind::Image) continue; // nothing to see
-        const double x = p.x * kPointsPerUnit;
-        const double y = p.y * kPointsPerUnit;
-        const double w = p.w * kPointsPerUnit;
-        const double h = p.h * kPointsPerUnit;
-        switch (p.kind) {
-        case Primitive::Kind::Text:
-            if (!p.text.isEmpty()) drawText(p);
-            break;
-        case Primitive::Kind::Line:
-            endText();
-            setStroke(p.color);
-            // Pens are never thinner than one pixel of Qt's PDF writer.
-            setPenMilli(std::llround(std::max(p.style * kPointsPerUnit, kThinnestPen) * 1000.0));
-            line(x, y, x + w, y + h);
-            break;
-        case Primitive::Kind::Rect:
-            endText();
-            setFill(p.color);
-            content_.num(x) << ' ';
-            content_.num(height_ - y - h) << ' ';
-            content_.num(w) << ' ';
-            content_.num(h) << " re f\n";
-            break;
-        case Primitive::Kind::Image: {
-            const QImage& source = doc_.images.at(p.style);
-            if (source.isNull() || p.w <= 0 || p.h <= 0) break;
-            encoded.uses.push_back({true, p.style});
-            endText();
-            content_ << "q ";
-            content_.num(w) << " 0 0 ";
-            content_.num(h) << ' ';
-            content_.num(x) << ' ';
-            content_.num(height_ - y - h) << " cm/I" << int(p.style) << " Do Q\n";
-            break;
+        if (p.late != Primitive::NotLate) {
+            encoded.late.push_back(p);
+            continue;
         }
-        }
+        draw(p);
     }
     endText();
     page_ = nullptr;
     encoded.content = deflate_(content_.data);
     return encoded;
+}
+
+void PageEncoder::encodeLate(EncodedPage& page, const Page& source, const PageResources& resources)
+{
+    if (page.late.empty()) return;
+    page_ = &page;
+    resources_ = &resources;
+    resetState();
+    const std::vector<PrimitiveList::LateText>& texts = source.primitives.lateTexts();
+    for (size_t k = 0; k < page.late.size(); ++k) {
+        Primitive& p = page.late[k];
+        if (k < texts.size()) p.text = texts[k].text;
+        draw(p);
+    }
+    endText();
+    page_ = nullptr;
+    page.lateContent = std::move(content_.data);
+    content_.data.clear();
+}
+
+void PageEncoder::draw(const Primitive& p)
+{
+    if (qAlpha(p.color) == 0 && p.kind != Primitive::Kind::Image) return; // nothing to see
+    const double x = p.x * kPointsPerUnit;
+    const double y = p.y * kPointsPerUnit;
+    const double w = p.w * kPointsPerUnit;
+    const double h = p.h * kPointsPerUnit;
+    switch (p.kind) {
+    case Primitive::Kind::Text:
+        if (!p.text.isEmpty()) drawText(p);
+        break;
+    case Primitive::Kind::Line:
+        endText();
+        setStroke(p.color);
+        // Pens are never thinner than one pixel of Qt's PDF writer.
+        setPenMilli(std::llround(std::max(p.style * kPointsPerUnit, kThinnestPen) * 1000.0));
+        line(x, y, x + w, y + h);
+        break;
+    case Primitive::Kind::Rect:
+        endText();
+        setFill(p.color);
+        content_.num(x) << ' ';
+        content_.num(height_ - y - h) << ' ';
+        content_.num(w) << ' ';
+        content_.num(h) << " re f\n";
+        break;
+    case Primitive::Kind::Image: {
+        if (p.style >= resources_->images.size()) throw ReportError(QStringLiteral("A página mostra uma imagem que o relatório não tem."));
+        if (!resources_->images[p.style] || p.w <= 0 || p.h <= 0) break;
+        page_->uses.push_back({true, p.style});
+        endText();
+        content_ << "q ";
+        content_.num(w) << " 0 0 ";
+        content_.num(h) << ' ';
+        content_.num(x) << ' ';
+        content_.num(height_ - y - h) << " cm/I" << int(p.style) << " Do Q\n";
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -498,7 +556,9 @@ struct DirectPdfWriter::State {
     std::vector<UsedFont> fonts;  // per document font
     std::vector<UsedFile> files;
     std::vector<int> images;      // per document image: its object (0: not written yet)
-    std::unique_ptr<PageEncoder> encoder; // the pages made on the writer's own thread
+    std::unique_ptr<PageEncoder> lateEncoder; // the late texts, on the writer's thread, in page order
+    PageResources whole;                      // the document's resources, now that it is whole
+    std::unique_ptr<DirectPdfPages> oneByOne; // the pages added one at a time
     Deflater deflateShared{kSharedLevel};
 
     State(QIODevice& device, const Document& document) : out(device), doc(document) {}
@@ -651,11 +711,16 @@ void DirectPdfWriter::State::writePage(EncodedPage page)
     }
     const int contents = newObject();
     stream(contents, "/Filter/FlateDecode", page.content);
+    // The late texts, drawn last: a few characters, left as they are.
+    const int late = page.lateContent.empty() ? 0 : newObject();
+    if (late) stream(late, {}, page.lateContent);
     const int pageObject = newObject();
     Bytes b;
     b << "<</Type/Page/Parent " << pages << " 0 R/MediaBox[0 0 ";
     b.num(width) << ' ';
-    b.num(height) << "]/Resources " << resources << " 0 R/Contents " << contents << " 0 R>>";
+    b.num(height) << "]/Resources " << resources << " 0 R/Contents ";
+    if (late) b << '[' << contents << " 0 R " << late << " 0 R]>>";
+    else b << contents << " 0 R>>";
     object(pageObject, b.data);
     pageObjects.push_back(pageObject);
 }
@@ -779,6 +844,7 @@ DirectPdfWriter::DirectPdfWriter(QIODevice& out, const Document& doc, QSizeF pag
     s.height = pagePoints.height();
     s.title = title;
     s.fonts.resize(doc.fonts.size());
+    s.whole.follow(doc);
     s.catalog = s.newObject();
     s.pages = s.newObject();
     s.info = s.newObject();
@@ -789,152 +855,193 @@ DirectPdfWriter::DirectPdfWriter(QIODevice& out, const Document& doc, QSizeF pag
 
 DirectPdfWriter::~DirectPdfWriter() = default;
 
-void DirectPdfWriter::addPage(const Page& page)
-{
-    State& s = *state_;
-    if (!s.encoder) s.encoder = std::make_unique<PageEncoder>(s.doc, s.height);
-    s.writePage(s.encoder->encode(page));
-    s.flush();
-}
-
 namespace {
 
-// Pages made ahead of the one written, per thread: enough to keep every thread busy while
-// the calling one writes, few enough to keep the memory flat.
-constexpr int kAheadPerThread = 8;
-
-// Pages made by several threads, taken in order by each, handed back in page order.
+// Pages made on several threads, each taking the next page in order, handed back in page
+// order: pages of a document still being laid out (copied when finished, with the
+// resources the document had then), or of a whole document, read where they are.
 class PageQueue {
 public:
-    PageQueue(int first, int last, int ahead) : first_(first), last_(last), ahead_(ahead), done_(static_cast<size_t>(last - first + 1)) {}
-
-    // The next page to make, or -1 when there is none left or the queue stopped; waits while
-    // the pages made run too far ahead of the one written.
-    int take()
-    {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return stopped_ || next_ > last_ || next_ < written_ + ahead_; });
-        if (stopped_ || next_ > last_) return -1;
-        return next_++;
-    }
-    // Takes the next page for the writing thread while it waits for another: never blocks.
-    int takeNow()
-    {
-        std::lock_guard lock(mutex_);
-        if (stopped_ || next_ > last_ || next_ >= written_ + ahead_) return -1;
-        return next_++;
-    }
-    void put(int page, std::optional<EncodedPage> made, std::exception_ptr failure)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            Slot& slot = done_[static_cast<size_t>(page - first_)];
-            slot.page = std::move(made);
-            slot.failure = failure;
-            slot.ready = true;
-        }
-        ready_.notify_all();
-    }
-    bool isReady(int page)
-    {
-        std::lock_guard lock(mutex_);
-        return done_[static_cast<size_t>(page - first_)].ready;
-    }
-    // Waits for a page taken by another thread; its failure is thrown.
-    EncodedPage get(int page)
-    {
-        std::unique_lock lock(mutex_);
-        Slot& slot = done_[static_cast<size_t>(page - first_)];
-        ready_.wait(lock, [&] { return slot.ready; });
-        if (slot.failure) std::rethrow_exception(slot.failure);
-        EncodedPage made = std::move(*slot.page);
-        slot.page.reset();
-        return made;
-    }
-    void written(int page)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            written_ = page + 1;
-        }
-        room_.notify_all();
-    }
-    void stop()
+    PageQueue(double height, int threads) : height_(height), threads_(std::max(1, threads)) {}
+    ~PageQueue()
     {
         {
             std::lock_guard lock(mutex_);
             stopped_ = true;
         }
-        room_.notify_all();
+        work_.notify_all();
+        for (std::thread& t : helpers_) t.join();
+    }
+    PageQueue(const PageQueue&) = delete;
+    PageQueue& operator=(const PageQueue&) = delete;
+
+    int given() const { return given_; }
+
+    // Gives the next page to make: a copy, or the page where it stays (it must then stay).
+    void give(std::optional<Page> copy, const Page* page, std::shared_ptr<const PageResources> resources)
+    {
+        if (helpers_.empty() && threads_ > 1) start();
+        {
+            std::lock_guard lock(mutex_);
+            Task& t = tasks_.emplace_back();
+            t.copy = std::move(copy);
+            t.page = t.copy ? &*t.copy : page;
+            t.resources = std::move(resources);
+            ++given_;
+        }
+        work_.notify_one();
+    }
+
+    // Page `index` (in the order given) made: made on this thread while nobody has taken it
+    // (or the next ones while it is made elsewhere); its failure is thrown.
+    EncodedPage take(int index)
+    {
+        std::unique_lock lock(mutex_);
+        Task& t = tasks_.at(static_cast<size_t>(index));
+        while (!t.ready) {
+            if (next_ < given_) {
+                Task& other = tasks_[static_cast<size_t>(next_++)];
+                lock.unlock();
+                make(own_, other);
+                lock.lock();
+                continue;
+            }
+            done_.wait(lock);
+        }
+        t.copy.reset();
+        if (t.failure) std::rethrow_exception(t.failure);
+        EncodedPage made = std::move(*t.made);
+        t.made.reset();
+        return made;
     }
 
 private:
-    struct Slot {
+    struct Task {
+        std::optional<Page> copy;
+        const Page* page = nullptr;
+        std::shared_ptr<const PageResources> resources;
         bool ready = false;
-        std::optional<EncodedPage> page;
+        std::optional<EncodedPage> made;
         std::exception_ptr failure;
     };
+
+    void start()
+    {
+        for (int helper = 1; helper < threads_; ++helper)
+            helpers_.emplace_back([this, encoder = std::make_unique<PageEncoder>(height_)] {
+                std::unique_lock lock(mutex_);
+                for (;;) {
+                    work_.wait(lock, [&] { return stopped_ || next_ < given_; });
+                    if (stopped_) return;
+                    Task& task = tasks_[static_cast<size_t>(next_++)];
+                    lock.unlock();
+                    make(*encoder, task);
+                    lock.lock();
+                }
+            });
+    }
+    void make(PageEncoder& encoder, Task& t)
+    {
+        std::optional<EncodedPage> made;
+        std::exception_ptr failure;
+        try {
+            made = encoder.encode(*t.page, *t.resources);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            t.made = std::move(made);
+            t.failure = failure;
+            t.ready = true;
+        }
+        done_.notify_all();
+    }
+
+    const double height_;
+    const int threads_;
+    PageEncoder own_{height_}; // the calling thread's
     std::mutex mutex_;
-    std::condition_variable room_, ready_;
-    const int first_, last_, ahead_;
-    int next_ = first_;
-    int written_ = first_;
+    std::condition_variable work_, done_;
+    std::deque<Task> tasks_; // grows at the end: references to its tasks stay valid
+    int given_ = 0, next_ = 0;
     bool stopped_ = false;
-    std::vector<Slot> done_;
+    std::vector<std::thread> helpers_; // last: stopped and joined first
 };
 
 } // namespace
 
+struct DirectPdfPages::State {
+    State(double height, int threads) : queue(height, threads) {}
+    PageQueue queue;
+    std::shared_ptr<const PageResources> resources;
+    size_t fonts = 0, images = 0; // of the document when the resources were taken
+};
+
+DirectPdfPages::DirectPdfPages(QSizeF pagePoints, int threads) : state_(std::make_unique<State>(pagePoints.height(), threads)) {}
+
+DirectPdfPages::~DirectPdfPages() = default;
+
+void DirectPdfPages::finished(const Document& doc, int pages)
+{
+    State& s = *state_;
+    if (!s.resources || doc.fonts.size() != s.fonts || doc.images.size() != s.images) {
+        auto resources = std::make_shared<PageResources>();
+        resources->follow(doc);
+        s.resources = std::move(resources);
+        s.fonts = doc.fonts.size();
+        s.images = doc.images.size();
+    }
+    for (int i = s.queue.given(); i < pages; ++i) s.queue.give(doc.pages.at(static_cast<size_t>(i)), nullptr, s.resources);
+}
+
+int DirectPdfPages::given() const { return state_->queue.given(); }
+
+void DirectPdfWriter::addPage(const Page& page)
+{
+    State& s = *state_;
+    if (!s.oneByOne) {
+        s.oneByOne = std::make_unique<DirectPdfPages>(QSizeF(s.width, s.height), 1);
+        s.oneByOne->state_->resources = std::make_shared<const PageResources>(s.whole);
+    }
+    PageQueue& queue = s.oneByOne->state_->queue;
+    queue.give(std::nullopt, &page, s.oneByOne->state_->resources);
+    writeMade(*s.oneByOne, queue.given() - 1, page, {});
+}
+
+bool DirectPdfWriter::writeMade(DirectPdfPages& made, int index, const Page& page, const std::function<bool()>& beforePage)
+{
+    State& s = *state_;
+    EncodedPage encoded = made.state_->queue.take(index);
+    if (!s.lateEncoder) s.lateEncoder = std::make_unique<PageEncoder>(s.height);
+    s.lateEncoder->encodeLate(encoded, page, s.whole);
+    if (beforePage && !beforePage()) return false;
+    s.writePage(std::move(encoded));
+    s.flush();
+    return true;
+}
+
 bool DirectPdfWriter::addPages(int first, int last, int threads, const std::function<bool(int)>& beforePage)
 {
     State& s = *state_;
-    if (!s.encoder) s.encoder = std::make_unique<PageEncoder>(s.doc, s.height);
-    threads = std::clamp(threads, 1, std::max(1, last - first + 1));
-    if (threads == 1) {
-        for (int i = first; i <= last; ++i) {
-            EncodedPage page = s.encoder->encode(s.doc.pages.at(static_cast<size_t>(i)));
-            if (beforePage && !beforePage(i)) return false;
-            s.writePage(std::move(page));
-            s.flush();
-        }
-        return true;
-    }
-    PageQueue queue(first, last, kAheadPerThread * threads);
-    const auto make = [&](PageEncoder& encoder, int page) {
-        try {
-            queue.put(page, encoder.encode(s.doc.pages.at(static_cast<size_t>(page))), {});
-        } catch (...) {
-            queue.put(page, std::nullopt, std::current_exception());
-        }
-    };
-    std::vector<std::thread> helpers;
-    // Whatever happens, the helpers stop at their next page and are joined before leaving.
-    struct Joined {
-        PageQueue& queue;
-        std::vector<std::thread>& helpers;
-        ~Joined()
-        {
-            queue.stop();
-            for (std::thread& t : helpers) t.join();
-        }
-    } joined{queue, helpers};
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back([&, encoder = std::make_unique<PageEncoder>(s.doc, s.height)] {
-            for (int page = queue.take(); page >= 0; page = queue.take()) make(*encoder, page);
-        });
-    for (int i = first; i <= last; ++i) {
-        // While the page is being made elsewhere, this thread makes the next ones.
-        while (!queue.isReady(i)) {
-            const int page = queue.takeNow();
-            if (page < 0) break;
-            make(*s.encoder, page);
-        }
-        EncodedPage page = queue.get(i);
-        if (beforePage && !beforePage(i)) return false;
-        s.writePage(std::move(page));
-        s.flush();
-        queue.written(i);
-    }
+    DirectPdfPages made(QSizeF(s.width, s.height), std::clamp(threads, 1, std::max(1, last - first + 1)));
+    const auto resources = std::make_shared<const PageResources>(s.whole);
+    for (int i = first; i <= last; ++i) made.state_->queue.give(std::nullopt, &s.doc.pages.at(static_cast<size_t>(i)), resources);
+    for (int i = first; i <= last; ++i)
+        if (!writeMade(made, i - first, s.doc.pages.at(static_cast<size_t>(i)), [&] { return !beforePage || beforePage(i); }))
+            return false;
+    return true;
+}
+
+bool DirectPdfWriter::addPages(DirectPdfPages& ahead, const std::function<bool(int)>& beforePage)
+{
+    State& s = *state_;
+    PageQueue& queue = ahead.state_->queue;
+    const auto resources = std::make_shared<const PageResources>(s.whole);
+    for (int i = queue.given(); i < s.doc.pageCount(); ++i) queue.give(std::nullopt, &s.doc.pages.at(static_cast<size_t>(i)), resources);
+    for (int i = 0; i < s.doc.pageCount(); ++i)
+        if (!writeMade(ahead, i, s.doc.pages.at(static_cast<size_t>(i)), [&] { return !beforePage || beforePage(i); }))
+            return false;
     return true;
 }
 

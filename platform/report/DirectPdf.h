@@ -24,6 +24,8 @@ namespace report {
 // Pages are added in order (one at a time, or a run made on several threads), then finish()
 // closes the file. A failed write
 // of `out` stops the writer: it is a ReportError (which says why when the device tells).
+class DirectPdfPages;
+
 class DirectPdfWriter {
 public:
     // pagePoints: the paper in PDF points (as Qt rounds it); title: the document's title.
@@ -40,9 +42,41 @@ public:
     // The file is the same whatever the number of threads.
     // Returns false when beforePage stopped it.
     bool addPages(int first, int last, int threads, const std::function<bool(int)>& beforePage = {});
+    // Adds every page of the document, those made ahead while it was laid out first taken
+    // from `ahead` (the rest given to it now, made on its threads); as above otherwise.
+    bool addPages(DirectPdfPages& ahead, const std::function<bool(int)>& beforePage = {});
     void finish();
 
 private:
+    // Writes page `index` of those made (in the order given), its late texts now from `page`.
+    bool writeMade(DirectPdfPages& made, int index, const Page& page, const std::function<bool()>& beforePage);
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Pages of a report made into PDF content while the report is still being laid out, ahead
+// of the writer that writes them once it is whole: each page is copied as soon as it is
+// finished and made at once on other threads, with the fonts and images the document had
+// then; only the late texts (page numbers and counts) wait for the end. The file written is
+// the one written from the whole document (the same bytes). Stopped and joined when
+// destroyed, whatever happened.
+class DirectPdfPages {
+public:
+    // pagePoints: the paper in PDF points; threads: how many make pages at once (while the
+    // report is laid out, all but the laying one; at the end, the writer's thread too).
+    DirectPdfPages(QSizeF pagePoints, int threads);
+    ~DirectPdfPages();
+    DirectPdfPages(const DirectPdfPages&) = delete;
+    DirectPdfPages& operator=(const DirectPdfPages&) = delete;
+
+    // The first `pages` pages of the document being laid out are finished: those not given
+    // yet are copied and made (call it from the layout's PagesFinished).
+    void finished(const Document& doc, int pages);
+    int given() const;
+
+private:
+    friend class DirectPdfWriter;
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -655,6 +655,13 @@ Document layout(Report& report)
     return engine.run();
 }
 
+Document layout(Report& report, const PagesFinished& finished)
+{
+    Engine engine(report);
+    if (finished) engine.pageFinished = [&] { finished(engine.document(), engine.document().pageCount()); };
+    return engine.run();
+}
+
 struct IncrementalLayout::State {
     // Thrown inside the engine's stack to unwind a layout that is given up.
     struct Stop {};

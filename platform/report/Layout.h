@@ -14,6 +14,12 @@ namespace report {
 // once the page count is known. Never processes window events.
 Document layout(Report& report);
 
+// The same, telling `finished` each time pages are complete but for their late texts (page
+// numbers and counts): the document so far and how many of its pages no later step
+// changes. Told on the calling thread, inside the layout (the document grows meanwhile).
+using PagesFinished = std::function<void(const Document& doc, int pages)>;
+Document layout(Report& report, const PagesFinished& finished);
+
 // A layout made page by page, for a window that shows the first pages while the rest
 // are laid out between its events. The engine runs on a stack of its own (Fiber) on the
 // window's thread and stops after each page it finishes; while it runs, statements wait

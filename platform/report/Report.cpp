@@ -175,7 +175,7 @@ void Report::print(QWidget* dialogParent, const WorkScope& work)
     case DeviceType::Screen:
         throw ReportError(QStringLiteral("O relatório está na tela: use o visualizador para vê-lo."));
     case DeviceType::PDFFile:
-        within([this] { writePdf(generate(), outputFile, name); });
+        within([this] { layoutToPdf(*this, outputFile, name); });
         return;
     case DeviceType::Printer: {
         QPrinter printer(QPrinter::HighResolution);

@@ -134,22 +134,27 @@ FimLote geraLote(const PedidoLote& pedido, int& paginas)
         report::Report& r = relatorios.relatorio(modo);
         r.deviceType = report::DeviceType::PDFFile;
         r.outputFile = pedido.arquivoPdf;
-        report::Document documento = r.generate();
-        // The bonus report's pages follow, numbered on their own; none when it found nothing.
-        if (gratificacao && !gratificacao->consulta(modo).isEmpty()) {
+        if (!gratificacao || gratificacao->consulta(modo).isEmpty()) {
+            // The commission report alone (the bonus report found nothing): written while
+            // it is laid out.
+            if (gratificacao) gratificacao->fecha();
+            paginas = report::layoutToPdf(r, pedido.arquivoPdf, r.name).pageCount();
+        } else {
+            report::Document documento = r.generate();
+            // The bonus report's pages follow, numbered on their own.
             const TextosCabecalho& t = e.textos;
             gratificacao->preencheCabecalho(
                 modo, bonus::cabecalhoDaComissao({t.empresa, t.dataInicial, t.dataFinal, e.apuracao, t.apuracao,
                                                   e.filtros.motorista, t.motorista, t.descricaoMotorista}));
             gratificacao->ajustaGrupo(modo, e.motoristaPorPagina);
             documento.append(gratificacao->relatorio(modo).generate());
+            // The rows are laid out: their memory goes before the PDF is written, unless the
+            // spreadsheet still reads them.
+            gratificacao->fecha();
+            if (pedido.arquivoXlsx.isEmpty()) relatorios.fecha();
+            report::writePdf(documento, pedido.arquivoPdf, r.name);
+            paginas = documento.pageCount();
         }
-        // The rows are laid out: their memory goes before the PDF is written, unless the
-        // spreadsheet still reads them.
-        if (gratificacao) gratificacao->fecha();
-        if (pedido.arquivoXlsx.isEmpty()) relatorios.fecha();
-        report::writePdf(documento, pedido.arquivoPdf, r.name);
-        paginas = documento.pageCount();
     }
     if (!pedido.arquivoXlsx.isEmpty()) forms::writeSheetByColumnType(relatorios.consulta(modo), pedido.arquivoXlsx);
     return FimLote::Gravado;

@@ -3,6 +3,7 @@
 // own writer making one file's pages on several threads.
 #include "platform/report/Devices.h"
 #include "platform/report/DirectPdf.h"
+#include "platform/report/Layout.h"
 #include "platform/report/Document.h"
 #include "platform/report/ParallelPdf.h"
 #include "tests/platform/report/SampleReport.h"
@@ -245,6 +246,49 @@ TEST(PdfThreads, AFailingPageOrAStopEndsEveryThread)
                     }).isEmpty());
         EXPECT_EQ(told, (std::vector<int>{0, 1, 2, 3, 4, 5})) << threads;
     }
+}
+
+// A report written while it is laid out (its pages made on other threads as they are
+// finished, the page numbers and counts once it is whole) is the file written from the
+// whole document, byte for byte; each page is handed over once finished, in order.
+TEST(PdfThreads, AReportWrittenWhileLaidOutIsTheFileOfTheWholeDocument)
+{
+    const QDateTime when(QDate(2024, 3, 31), QTime(12, 0));
+    sample::BillingReport laidFirst(12, 5, 6), whileLaid(12, 5, 6), handed(12, 5, 6);
+    for (sample::BillingReport* r : {&laidFirst, &whileLaid, &handed}) r->report->printTime = when;
+    const QString whole = workFile("inteiro.pdf");
+    const QString ahead = workFile("adiante.pdf");
+    const Document doc = laidFirst.report->generate();
+    ASSERT_GE(doc.pageCount(), 8);
+    writePdf(PdfWriter::Direct, doc, whole, QStringLiteral("Faturamento"));
+    std::vector<int> pagesWritten;
+    {
+        const ScopedOutputHook hook([&](int page, int count) {
+            EXPECT_EQ(count, doc.pageCount());
+            pagesWritten.push_back(page);
+        });
+        EXPECT_EQ(layoutToPdf(*whileLaid.report, ahead, QStringLiteral("Faturamento")).pageCount(), doc.pageCount());
+    }
+    EXPECT_EQ(pagesWritten.size(), static_cast<size_t>(doc.pageCount()));
+    const QByteArray bytes = contentOf(ahead);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes == contentOf(whole));
+    const QStringList pages = testsupport::pdfPages(ahead);
+    ASSERT_EQ(pages.size(), doc.pageCount());
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Página 1 de %1").arg(doc.pageCount()))) << pages[0].toStdString();
+
+    DirectPdfPages made(QSizeF(842, 595), 2);
+    std::vector<int> told;
+    const Document laid = layout(*handed.report, [&](const Document& d, int finished) {
+        told.push_back(finished);
+        EXPECT_TRUE(d.pages.at(static_cast<size_t>(finished - 1)).primitives.frozen());
+        made.finished(d, finished);
+    });
+    // Told as each page but the last is finished (the last one ends with the layout).
+    std::vector<int> every(static_cast<size_t>(laid.pageCount() - 1));
+    std::iota(every.begin(), every.end(), 1);
+    EXPECT_EQ(told, every);
+    EXPECT_EQ(made.given(), laid.pageCount() - 1);
 }
 
 // A landscape report of many pages, with late page numbers on every page, through both
