@@ -4,6 +4,7 @@
 // read back from the PDF with pdftotext).
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/report/Devices.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextMetrics.h"
@@ -585,6 +586,28 @@ TEST_F(LayoutsFixture, LayoutsWrittenInPartsReadAsWrittenInOnePiece)
         SCOPED_TRACE(modo);
         report::Report& r = prepara(rel_, modo, marco_, porPagina);
         testsupport::expectPartsPrintAsOne(r.generate(), QStringLiteral("partes-%1-%2").arg(modo).arg(porPagina), r.name);
+    }
+}
+
+// Written while it is laid out (its pages made on other threads as they are finished), the
+// month's layouts are the very files written from the whole document: the same bytes, and
+// so the same figures and page numbers.
+TEST_F(LayoutsFixture, ALayoutWrittenWhileLaidOutIsTheFileWrittenAfterIt)
+{
+    for (const auto& [modo, porPagina] : {std::pair{Analitico, false}, std::pair{Analitico, true}, std::pair{Sintetico, false}}) {
+        SCOPED_TRACE(testing::Message() << modo << (porPagina ? " by driver" : ""));
+        const QString depois = testsupport::workFile(QStringLiteral("depois-%1-%2.pdf").arg(modo).arg(porPagina));
+        const QString durante = testsupport::workFile(QStringLiteral("durante-%1-%2.pdf").arg(modo).arg(porPagina));
+        report::Report& r = prepara(rel_, modo, marco_, porPagina);
+        report::writePdf(report::PdfWriter::Direct, r.generate(), depois, r.name);
+        report::Report& denovo = prepara(rel_, modo, marco_, porPagina);
+        report::layoutToPdf(denovo, durante, denovo.name);
+        QFile a(depois), b(durante);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+        const QByteArray bytes = b.readAll();
+        EXPECT_GT(bytes.size(), 1000);
+        EXPECT_TRUE(a.readAll() == bytes);
     }
 }
 
