@@ -143,6 +143,7 @@ SizedFont::SizedFont(const FontSpec& wanted)
 
 SizedFont::~SizedFont()
 {
+    if (buffer_) hb_buffer_destroy(buffer_);
     if (shaper_) hb_font_destroy(shaper_);
 }
 
@@ -161,11 +162,14 @@ const ShapedText& SizedFont::shape(const QString& text)
     if (const auto it = shapedBefore_.find(text); it != shapedBefore_.end()) {
         ShapedText kept = std::move(it.value());
         shapedBefore_.erase(it);
-        return shaped_.insert(text, std::move(kept)).value();
+        return shaped_.emplace(text, std::move(kept)).value();
     }
     ShapedText s;
     s.utf8 = text.toUtf8();
-    hb_buffer_t* hb = hb_buffer_create();
+    // One buffer per font, emptied for each text.
+    if (!buffer_) buffer_ = hb_buffer_create();
+    hb_buffer_t* hb = buffer_;
+    hb_buffer_clear_contents(hb);
     hb_buffer_add_utf8(hb, s.utf8.constData(), static_cast<int>(s.utf8.size()), 0, static_cast<int>(s.utf8.size()));
     hb_buffer_guess_segment_properties(hb);
     hb_shape(shaper_, hb, nullptr, 0);
@@ -193,8 +197,7 @@ const ShapedText& SizedFont::shape(const QString& text)
         i = j;
     }
     if (!ordered || count == 0 || info[0].cluster != 0) s.clusters.clear();
-    hb_buffer_destroy(hb);
-    return shaped_.insert(text, std::move(s)).value();
+    return shaped_.emplace(text, std::move(s)).value();
 }
 
 TextPlace placeText(const Primitive& p, const SizedFont& font, const ShapedText& shaped)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+struct hb_buffer_t;
 struct hb_font_t;
 
 namespace report {
@@ -100,6 +101,7 @@ public:
 private:
     const LoadedFont* loaded_ = nullptr;
     hb_font_t* shaper_ = nullptr;
+    hb_buffer_t* buffer_ = nullptr; // the texts are shaped in
     int pixels_ = 0;
     double size_ = 8, ascent_ = 0, underlinePos_ = 0, underlineWidth_ = 0;
     bool underline_ = false;

@@ -325,7 +325,8 @@ TEST_F(Gui, TheProgressWindowAndThePreviewWhilePagesArrive)
         ASSERT_TRUE(QTest::qWaitFor([&] { return preview.ppViewer1->paintCount(1) > 0; }, 10000));
         // The progress window lets events run while page 1 is laid out, so this check may run
         // between page 1's first paint and the status the viewer sets once the wait returns.
-        (void)QTest::qWaitFor([&] { return preview.L_Status->text() != QStringLiteral("..."); }, 5000);
+        // (Generous: the sanitizer build on a busy machine once took longer than 5 s.)
+        (void)QTest::qWaitFor([&] { return preview.L_Status->text() != QStringLiteral("..."); }, 30000);
         const QString status = preview.L_Status->text();
         const QImage shot = shoot(m, QStringLiteral("visualizacao-crescendo"));
         // The page is painted: paper and text in the middle of the viewer, not black.
