@@ -133,18 +133,20 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
+    // The bytes deflated, in a string of their own size (pages made ahead are held until
+    // written: the room the deflating needed stays here, reused).
     std::string operator()(const char* data, size_t size)
     {
-        std::string out(libdeflate_zlib_compress_bound(compressor_, size), '\0');
-        const size_t length = libdeflate_zlib_compress(compressor_, data, size, out.data(), out.size());
+        scratch_.resize(libdeflate_zlib_compress_bound(compressor_, size));
+        const size_t length = libdeflate_zlib_compress(compressor_, data, size, scratch_.data(), scratch_.size());
         if (length == 0) throw ReportError(QStringLiteral("Não foi possível compactar o arquivo PDF do relatório."));
-        out.resize(length);
-        return out;
+        return std::string(scratch_.data(), length);
     }
     std::string operator()(const std::string& data) { return (*this)(data.data(), data.size()); }
 
 private:
     libdeflate_compressor* compressor_;
+    std::vector<char> scratch_;
 };
 
 // A text string of the document information: UTF-16 with its byte order mark, in hex.
@@ -908,7 +910,6 @@ public:
             }
             done_.wait(lock);
         }
-        t.copy.reset();
         if (t.failure) std::rethrow_exception(t.failure);
         EncodedPage made = std::move(*t.made);
         t.made.reset();
@@ -954,6 +955,7 @@ private:
             t.made = std::move(made);
             t.failure = failure;
             t.ready = true;
+            t.copy.reset(); // the late texts are read from the whole document's page
         }
         done_.notify_all();
     }
