@@ -20,7 +20,11 @@
 //   writer        the PDF writer: 0 Qt's, 1 cairo's, 2 the library's own (the default); each runs, one
 //                 after the other
 //   parts         the PDF written in one piece (1) or in parts at once, one per core (the
-//                 default for a long document), joined into one file
+//                 default for a long document with Qt's writer), joined into one file
+//   threads       the library's own writer: the threads its pages are made on (the second
+//                 argument 1: one, the report laid out and then written; 0, the default: one
+//                 per core, the pages made while the report is laid out, layoutToPdf, and
+//                 layout_ms then ends when the first page is written)
 #include "bench/support/Medicao.h"
 #include "bench/support/PlanoConsulta.h"
 #include "platform/db/Database.h"
