@@ -55,6 +55,19 @@ Document pagesOf(const std::vector<int>& lines)
     return doc;
 }
 
+// A last page that names an image the document lacks: it cannot be written.
+void addPageNamingAMissingImage(Document& doc)
+{
+    Primitive broken;
+    broken.kind = Primitive::Kind::Image;
+    broken.style = 7;
+    broken.w = mm(10);
+    broken.h = mm(10);
+    Page& page = doc.pages.emplace_back();
+    page.primitives.push_back(broken);
+    page.primitives.freeze();
+}
+
 QString pdfInfo(const QString& file)
 {
     QProcess p;
@@ -223,14 +236,7 @@ TEST(PdfThreads, TheFileIsTheSameWhateverTheThreads)
 TEST(PdfThreads, AFailingPageOrAStopEndsEveryThread)
 {
     Document doc = variedPages();
-    Primitive broken;
-    broken.kind = Primitive::Kind::Image;
-    broken.style = 7;
-    broken.w = mm(10);
-    broken.h = mm(10);
-    Page& bad = doc.pages.emplace_back();
-    bad.primitives.push_back(broken);
-    bad.primitives.freeze();
+    addPageNamingAMissingImage(doc);
     std::rotate(doc.pages.begin() + 13, doc.pages.end() - 1, doc.pages.end());
     for (const int threads : {1, 2, 4}) {
         std::vector<int> told;
@@ -349,14 +355,7 @@ TEST(PdfParts, APartThatFailsLeavesTheOldFile)
 {
     sample::BillingReport sample(8, 5, 6);
     Document doc = sample.report->generate();
-    Primitive broken;
-    broken.kind = Primitive::Kind::Image;
-    broken.style = 7;
-    broken.w = mm(10);
-    broken.h = mm(10);
-    Page& last = doc.pages.emplace_back();
-    last.primitives.push_back(broken);
-    last.primitives.freeze();
+    addPageNamingAMissingImage(doc);
 
     const auto reset = qScopeGuard([] { setPdfParts(std::nullopt); });
     setPdfParts(2);
