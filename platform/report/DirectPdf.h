@@ -19,11 +19,12 @@ namespace report {
 // (Type0, Identity-H, glyph ids kept), with the widths of the glyphs used and a ToUnicode
 // map from the texts; lines, filled boxes, images (each image once per file, its alpha as a
 // soft mask); the title in the document information.
-// Each page is written out when added (its content deflated), and only fonts, resources and
-// the cross-reference table at finish(): the memory stays flat whatever the page count.
-// Pages are added in order (one at a time, or a run made on several threads), then finish()
-// closes the file. A failed write
-// of `out` stops the writer: it is a ReportError (which says why when the device tells).
+// Each page is written out when added (its content deflated; its page numbers and counts
+// drawn last, in a content stream of their own), and only fonts, resources and the
+// cross-reference table at finish(): the memory stays flat whatever the page count. Pages
+// are added in order (one at a time, or a run made on several threads), then finish()
+// closes the file. A failed write of `out` stops the writer: it is a ReportError (which says
+// why when the device tells).
 class DirectPdfPages;
 
 class DirectPdfWriter {
