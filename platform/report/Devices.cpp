@@ -194,8 +194,10 @@ Document layoutToPdf(Report& report, const QString& fileName, const QString& tit
 {
     if (fileName.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
     const PdfWriter engine = pdfWriter();
-    // In parts (asked for), or with another writer: laid out first, then written.
-    if (engine != PdfWriter::Direct || pdfParts(std::numeric_limits<int>::max(), false) > 1) {
+    // In parts (asked for), with another writer, or with no second thread to make pages
+    // on: laid out first, then written.
+    const int threads = pdfThreads(kPagesForThreads);
+    if (engine != PdfWriter::Direct || pdfParts(std::numeric_limits<int>::max(), false) > 1 || threads < 2) {
         Document doc = layout(report);
         writePdf(engine, doc, fileName, title);
         return doc;
@@ -207,7 +209,7 @@ Document layoutToPdf(Report& report, const QString& fileName, const QString& tit
     Document doc;
     try {
         io::writeAtomically(fileName, [&](QIODevice& file) {
-            DirectPdfPages ahead(paper.fullRectPoints().size(), pdfThreads(kPagesForThreads));
+            DirectPdfPages ahead(paper.fullRectPoints().size(), threads);
             // Pages are made ahead only while every font of the report has a known file.
             bool fontsKnown = true;
             size_t fontsChecked = 0;
