@@ -177,23 +177,40 @@ void writePdf(const Document& doc, const QString& fileName, const QString& title
     writePdf(pdfWriter(), doc, fileName, title);
 }
 
-void writePdf(PdfWriter engine, const Document& doc, const QString& fileName, const QString& title)
+namespace {
+
+// A PDF file of a paper (in layout units) to be written by a writer; an empty name is refused.
+PdfTarget fileTarget(PdfWriter engine, Unit paperWidth, Unit paperHeight, const QString& fileName, const QString& title)
 {
     if (fileName.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
-    const PdfTarget target{engine, pageLayoutFor(toMm(doc.paperWidth), toMm(doc.paperHeight)), kQtPdfDpi, title,
-                           QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName),
-                           QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName)};
+    const QString cannotWrite = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName);
+    return {engine, pageLayoutFor(toMm(paperWidth), toMm(paperHeight)), kQtPdfDpi, title, cannotWrite, cannotWrite};
+}
+
+// Writes a file through the atomic writer: a failure is a ReportError that says why, and the
+// old file stays.
+void writeFile(const QString& fileName, const std::function<void(QIODevice&)>& write)
+{
     try {
-        io::writeAtomically(fileName, [&](QIODevice& file) { writePages(file, target, doc, 0, doc.pageCount() - 1); });
+        io::writeAtomically(fileName, write);
     } catch (const io::WriteError& e) {
         throw ReportError(e.message());
     }
 }
 
+} // namespace
+
+void writePdf(PdfWriter engine, const Document& doc, const QString& fileName, const QString& title)
+{
+    const PdfTarget target = fileTarget(engine, doc.paperWidth, doc.paperHeight, fileName, title);
+    writeFile(fileName, [&](QIODevice& file) { writePages(file, target, doc, 0, doc.pageCount() - 1); });
+}
+
 Document layoutToPdf(Report& report, const QString& fileName, const QString& title)
 {
-    if (fileName.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
     const PdfWriter engine = pdfWriter();
+    // The paper as writePdf takes it from the document.
+    const PdfTarget target = fileTarget(engine, mm(report.page.width), mm(report.page.height), fileName, title);
     // In parts (asked for), with another writer, or with no second thread to make pages
     // on: laid out first, then written.
     const int threads = pdfThreads(kPagesForThreads);
@@ -202,38 +219,31 @@ Document layoutToPdf(Report& report, const QString& fileName, const QString& tit
         writePdf(engine, doc, fileName, title);
         return doc;
     }
-    // The paper as writePdf takes it from the document (in whole micrometres).
-    const QPageLayout paper = pageLayoutFor(toMm(mm(report.page.width)), toMm(mm(report.page.height)));
-    const PdfTarget target{engine, paper, kQtPdfDpi, title, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName),
-                           QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName)};
+    const QSizeF pagePoints = target.layout.fullRectPoints().size();
     Document doc;
-    try {
-        io::writeAtomically(fileName, [&](QIODevice& file) {
-            DirectPdfPages ahead(paper.fullRectPoints().size(), threads);
-            // Pages are made ahead only while every font of the report has a known file.
-            bool fontsKnown = true;
-            size_t fontsChecked = 0;
-            doc = layout(report, [&](const Document& laid, int pages) {
-                for (; fontsKnown && fontsChecked < laid.fonts.size(); ++fontsChecked)
-                    fontsKnown = fontFileFor(laid.fonts[fontsChecked]).has_value();
-                if (fontsKnown) ahead.finished(laid, pages);
-            });
-            if (!fontsKnown || !fontFilesKnown(doc)) {
-                writePages(file, target, doc, 0, doc.pageCount() - 1);
-                return;
-            }
-            const OutputHook hook = outputHook();
-            const int count = doc.pageCount();
-            DirectPdfWriter writer(file, doc, paper.fullRectPoints().size(), title);
-            writer.addPages(ahead, [&](int i) {
-                if (hook) hook(i + 1, count);
-                return true;
-            });
-            writer.finish();
+    writeFile(fileName, [&](QIODevice& file) {
+        DirectPdfPages ahead(pagePoints, threads);
+        // Pages are made ahead only while every font of the report has a known file.
+        bool fontsKnown = true;
+        size_t fontsChecked = 0;
+        doc = layout(report, [&](const Document& laid, int pages) {
+            for (; fontsKnown && fontsChecked < laid.fonts.size(); ++fontsChecked)
+                fontsKnown = fontFileFor(laid.fonts[fontsChecked]).has_value();
+            if (fontsKnown) ahead.finished(laid, pages);
         });
-    } catch (const io::WriteError& e) {
-        throw ReportError(e.message());
-    }
+        if (!fontsKnown || !fontFilesKnown(doc)) {
+            writePages(file, target, doc, 0, doc.pageCount() - 1);
+            return;
+        }
+        const OutputHook hook = outputHook();
+        const int count = doc.pageCount();
+        DirectPdfWriter writer(file, doc, pagePoints, title);
+        writer.addPages(ahead, [&](int i) {
+            if (hook) hook(i + 1, count);
+            return true;
+        });
+        writer.finish();
+    });
     return doc;
 }
 
@@ -294,11 +304,7 @@ void printDocument(const Document& doc, QPrinter& printer)
     const PdfTarget target{pdfWriter(), layout, printer.resolution(), printer.docName(),
                            QStringLiteral("Não foi possível iniciar a impressão do relatório."),
                            QStringLiteral("Não foi possível concluir a impressão do relatório.")};
-    try {
-        io::writeAtomically(file, [&](QIODevice& out) { writePages(out, target, doc, first, last); });
-    } catch (const io::WriteError& e) {
-        throw ReportError(e.message());
-    }
+    writeFile(file, [&](QIODevice& out) { writePages(out, target, doc, first, last); });
 }
 
 } // namespace report

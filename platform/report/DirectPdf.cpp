@@ -976,8 +976,7 @@ private:
 struct DirectPdfPages::State {
     State(double height, int threads) : queue(height, threads) {}
     PageQueue queue;
-    std::shared_ptr<const PageResources> resources;
-    size_t fonts = 0, images = 0; // of the document when the resources were taken
+    std::shared_ptr<const PageResources> resources; // the document's when last taken
 };
 
 DirectPdfPages::DirectPdfPages(QSizeF pagePoints, int threads) : state_(std::make_unique<State>(pagePoints.height(), threads)) {}
@@ -987,12 +986,11 @@ DirectPdfPages::~DirectPdfPages() = default;
 void DirectPdfPages::finished(const Document& doc, int pages)
 {
     State& s = *state_;
-    if (!s.resources || doc.fonts.size() != s.fonts || doc.images.size() != s.images) {
+    // A document only gains fonts and images: taken again when it has more.
+    if (!s.resources || s.resources->fonts.size() != doc.fonts.size() || s.resources->images.size() != doc.images.size()) {
         auto resources = std::make_shared<PageResources>();
         resources->follow(doc);
         s.resources = std::move(resources);
-        s.fonts = doc.fonts.size();
-        s.images = doc.images.size();
     }
     for (int i = s.queue.given(); i < pages; ++i) s.queue.give(doc.pages.at(static_cast<size_t>(i)), nullptr, s.resources);
 }
@@ -1025,25 +1023,24 @@ bool DirectPdfWriter::writeMade(DirectPdfPages& made, int index, const Page& pag
 
 bool DirectPdfWriter::addPages(int first, int last, int threads, const std::function<bool(int)>& beforePage)
 {
-    State& s = *state_;
-    DirectPdfPages made(QSizeF(s.width, s.height), std::clamp(threads, 1, std::max(1, last - first + 1)));
-    const auto resources = std::make_shared<const PageResources>(s.whole);
-    for (int i = first; i <= last; ++i) made.state_->queue.give(std::nullopt, &s.doc.pages.at(static_cast<size_t>(i)), resources);
-    for (int i = first; i <= last; ++i)
-        if (!writeMade(made, i - first, s.doc.pages.at(static_cast<size_t>(i)), [&] { return !beforePage || beforePage(i); }))
-            return false;
-    return true;
+    DirectPdfPages made(QSizeF(state_->width, state_->height), std::clamp(threads, 1, std::max(1, last - first + 1)));
+    return writeAll(made, first, last, beforePage);
 }
 
 bool DirectPdfWriter::addPages(DirectPdfPages& ahead, const std::function<bool(int)>& beforePage)
 {
+    return writeAll(ahead, 0, state_->doc.pageCount() - 1, beforePage);
+}
+
+bool DirectPdfWriter::writeAll(DirectPdfPages& made, int first, int last, const std::function<bool(int)>& beforePage)
+{
     State& s = *state_;
-    PageQueue& queue = ahead.state_->queue;
+    const auto page = [&](int i) -> const Page& { return s.doc.pages.at(static_cast<size_t>(i)); };
+    PageQueue& queue = made.state_->queue;
     const auto resources = std::make_shared<const PageResources>(s.whole);
-    for (int i = queue.given(); i < s.doc.pageCount(); ++i) queue.give(std::nullopt, &s.doc.pages.at(static_cast<size_t>(i)), resources);
-    for (int i = 0; i < s.doc.pageCount(); ++i)
-        if (!writeMade(ahead, i, s.doc.pages.at(static_cast<size_t>(i)), [&] { return !beforePage || beforePage(i); }))
-            return false;
+    for (int i = first + queue.given(); i <= last; ++i) queue.give(std::nullopt, &page(i), resources);
+    for (int i = first; i <= last; ++i)
+        if (!writeMade(made, i - first, page(i), [&] { return !beforePage || beforePage(i); })) return false;
     return true;
 }
 

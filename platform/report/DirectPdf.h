@@ -49,6 +49,9 @@ public:
     void finish();
 
 private:
+    // Writes pages first..last in order from `made` (the first of them given to it as its
+    // page 0): those it was given ahead first, the rest given now, read where they are.
+    bool writeAll(DirectPdfPages& made, int first, int last, const std::function<bool(int)>& beforePage);
     // Writes page `index` of those made (in the order given), its late texts now from `page`.
     bool writeMade(DirectPdfPages& made, int index, const Page& page, const std::function<bool()>& beforePage);
 

@@ -32,8 +32,8 @@ std::optional<int>& partsSetting()
 
 std::optional<int>& threadsSetting()
 {
-    static std::optional<int> parts;
-    return parts;
+    static std::optional<int> threads;
+    return threads;
 }
 
 constexpr int kMostParts = 4;
