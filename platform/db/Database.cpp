@@ -188,7 +188,13 @@ std::unique_ptr<Database> Database::sibling(const QString& name) const
     auto other = std::make_unique<Database>(name, dialect_);
     other->setParams(params_);
     other->setBeforeConnect(beforeConnect_);
-    other->setAfterConnect(afterConnect_);
+    // A statement beside the one the user waits for: it leaves the server's parallel
+    // workers (and the cores they would take) to that one. A server that refuses the
+    // setting runs it as it would anyway.
+    other->setAfterConnect([hook = afterConnect_](Database& d) {
+        if (hook) hook(d);
+        PQclear(PQexec(d.connection(), "SET max_parallel_workers_per_gather = 0"));
+    });
     return other;
 }
 

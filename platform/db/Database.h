@@ -71,8 +71,9 @@ public:
 
     // A connection of the library's own beside this one, for a statement that runs while
     // this one is busy: the same parameter list, dialect and connect hooks, registered
-    // under the name given and not yet connected. nullptr when the parameter list names
-    // no server (no installation settings).
+    // under the name given and not yet connected. Its statements run without parallel
+    // workers: the server's cores go to the statement the user waits for. nullptr when
+    // the parameter list names no server (no installation settings).
     std::unique_ptr<Database> sibling(const QString& name) const;
     // Whether the connection is inside a transaction block: another session would not
     // see its uncommitted changes.

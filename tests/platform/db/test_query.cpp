@@ -520,6 +520,34 @@ TEST(Database, OwnConnectionRunsTheAfterConnectHookOnlyForItself)
     PQfinish(host);
 }
 
+TEST(Database, SiblingRunsTheSameHookAndLeavesTheParallelWorkersToTheStatementAwaited)
+{
+    const auto& t = testsupport::database("comissao_schema");
+    Database own(QStringLiteral("Own_Sibling_Base"), Dialect::PostgreSQL);
+    own.setParams({QStringLiteral("SERVER NAME=") + QString::fromStdString(t.conninfo),
+                   QStringLiteral("USER NAME=postgres"), QStringLiteral("PASSWORD=")});
+    int hooks = 0;
+    own.setAfterConnect([&](Database&) { ++hooks; });
+    const std::unique_ptr<Database> beside = own.sibling(QStringLiteral("Own_Sibling_Base_2"));
+    ASSERT_TRUE(beside);
+    const auto workers = [](Database& d) {
+        Query q(d);
+        q.setSql(QStringLiteral("select current_setting('max_parallel_workers_per_gather') as w"));
+        q.open();
+        return q.field(0).asString();
+    };
+    EXPECT_EQ(workers(*beside), QStringLiteral("0"));
+    EXPECT_EQ(hooks, 1);
+    // The connection the user waits on keeps the server's setting.
+    EXPECT_NE(workers(own), QStringLiteral("0"));
+    EXPECT_EQ(hooks, 2);
+    EXPECT_NE(PQbackendPID(own.connection()), PQbackendPID(beside->connection()));
+
+    // With no server in the settings there is no connection beside it.
+    Database adopted(QStringLiteral("Adopted_Sibling_Base"), Dialect::PostgreSQL);
+    EXPECT_FALSE(adopted.sibling(QStringLiteral("Adopted_Sibling_Base_2")));
+}
+
 TEST(Database, WrongServerGivesTheLibrarysErrorAndNoConnection)
 {
     Database bad(QStringLiteral("Bad_Base"), Dialect::PostgreSQL);
