@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -28,23 +29,24 @@ struct DecimalDigits {
 
 DecimalDigits roundedDigits(double magnitude, int decimals)
 {
-    // 15 significant digits, as the value is meant to be read.
+    // 15 significant digits, as the value is meant to be read. Built in place: a report
+    // formats thousands of values.
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
-    const std::string text(buf, r.ptr);
-    const size_t e = text.find('e');
-    std::string mantissa;
-    for (size_t i = 0; i < e; ++i)
-        if (text[i] != '.') mantissa += text[i];
-    const int exponent = std::stoi(text.substr(e + 1));
+    const char* e = std::find(buf, r.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e + 1 < r.ptr && e[1] == '+' ? 1 : 0), r.ptr, exponent);
 
     // All digits with the decimal point after `pointAt` of them.
-    std::string digits = mantissa;
     int pointAt = exponent + 1;
+    std::string digits;
+    digits.reserve(static_cast<size_t>(std::max(pointAt, 1) + std::max(decimals, 0) + 16));
     if (pointAt <= 0) {
-        digits.insert(0, static_cast<size_t>(1 - pointAt), '0');
+        digits.append(static_cast<size_t>(1 - pointAt), '0');
         pointAt = 1;
     }
+    for (const char* c = buf; c < e; ++c)
+        if (*c != '.') digits += *c;
     if (static_cast<int>(digits.size()) < pointAt + decimals + 1)
         digits.append(static_cast<size_t>(pointAt + decimals + 1) - digits.size(), '0');
 
@@ -62,10 +64,10 @@ DecimalDigits roundedDigits(double magnitude, int decimals)
         }
     }
     DecimalDigits out;
-    out.integer = digits.substr(0, static_cast<size_t>(pointAt));
-    out.fraction = digits.substr(static_cast<size_t>(pointAt));
-    const size_t first = out.integer.find_first_not_of('0');
-    out.integer = first == std::string::npos ? std::string() : out.integer.substr(first);
+    size_t first = 0;
+    while (first < static_cast<size_t>(pointAt) && digits[first] == '0') ++first;
+    out.integer.assign(digits, first, static_cast<size_t>(pointAt) - first);
+    out.fraction.assign(digits, static_cast<size_t>(pointAt), std::string::npos);
     return out;
 }
 
@@ -224,11 +226,22 @@ const QLocale& namesLocale()
     return names;
 }
 
-QString twoDigits(int v)
+// Two digits at the end of a text (a larger value as it is).
+void appendTwoDigits(QString& out, int v)
 {
-    if (v < 0 || v > 99) return QString::number(v);
-    const QChar digits[2] = {QChar(u'0' + v / 10), QChar(u'0' + v % 10)};
-    return QString(digits, 2);
+    if (v < 0 || v > 99) {
+        out += QString::number(v);
+        return;
+    }
+    out += QChar(u'0' + v / 10);
+    out += QChar(u'0' + v % 10);
+}
+
+// One or two digits (the token's letters), at the end of a text.
+void appendDigits(QString& out, qsizetype run, int v)
+{
+    if (run == 1) out += QString::number(v);
+    else appendTwoDigits(out, v);
 }
 
 QString fourDigits(int v)
@@ -305,13 +318,14 @@ QString displayDateTime(const QString& format, const QDateTime& value, const For
     QString out;
     out.reserve(f.size() + 16);
     bool afterHour = false; // an m right after h or hh means minutes
+    const bool twelveHours = usesTwelveHours(f);
     for (qsizetype i = 0; i < f.size();) {
         const QChar c = f.at(i);
         const QChar lc = c.toLower();
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const qsizetype end = f.indexOf(c, i + 1);
             const qsizetype stop = end < 0 ? f.size() : end;
-            out += f.mid(i + 1, stop - i - 1);
+            out += QStringView(f).mid(i + 1, stop - i - 1);
             i = stop + 1;
             continue;
         }
@@ -340,7 +354,7 @@ QString displayDateTime(const QString& format, const QDateTime& value, const For
         if (lc == QLatin1Char('d')) {
             switch (run) {
             case 1: out += QString::number(date.day()); break;
-            case 2: out += twoDigits(date.day()); break;
+            case 2: appendTwoDigits(out, date.day()); break;
             case 3: out += names.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
             case 4: out += names.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
             case 5: out += date.toString(fs.shortDateFormat); break;
@@ -348,26 +362,27 @@ QString displayDateTime(const QString& format, const QDateTime& value, const For
             }
         } else if (lc == QLatin1Char('m')) {
             if (afterHour && run <= 2) {
-                out += run == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+                appendDigits(out, run, time.minute());
             } else {
                 switch (run) {
                 case 1: out += QString::number(date.month()); break;
-                case 2: out += twoDigits(date.month()); break;
+                case 2: appendTwoDigits(out, date.month()); break;
                 case 3: out += names.monthName(date.month(), QLocale::ShortFormat); break;
                 default: out += names.monthName(date.month(), QLocale::LongFormat); break;
                 }
             }
         } else if (lc == QLatin1Char('y')) {
-            out += run <= 2 ? twoDigits(date.year() % 100) : fourDigits(date.year());
+            if (run <= 2) appendTwoDigits(out, date.year() % 100);
+            else out += fourDigits(date.year());
         } else if (lc == QLatin1Char('h')) {
             int h = time.hour();
-            if (usesTwelveHours(f)) { h %= 12; if (h == 0) h = 12; }
-            out += run == 1 ? QString::number(h) : twoDigits(h);
+            if (twelveHours) { h %= 12; if (h == 0) h = 12; }
+            appendDigits(out, run, h);
             hourToken = true;
         } else if (lc == QLatin1Char('n')) {
-            out += run == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+            appendDigits(out, run, time.minute());
         } else if (lc == QLatin1Char('s')) {
-            out += run == 1 ? QString::number(time.second()) : twoDigits(time.second());
+            appendDigits(out, run, time.second());
         } else if (lc == QLatin1Char('z')) {
             out += run < 3 ? QString::number(time.msec())
                            : QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
@@ -377,9 +392,9 @@ QString displayDateTime(const QString& format, const QDateTime& value, const For
             out += date.toString(fs.shortDateFormat);
             if (time != QTime(0, 0)) out += QLatin1Char(' ') + time.toString(fs.longTimeFormat);
         } else if (c == QLatin1Char('/')) {
-            out += QString(fs.dateSeparator).repeated(run);
+            for (qsizetype k = 0; k < run; ++k) out += fs.dateSeparator;
         } else {
-            out += f.mid(i, run);
+            out += QStringView(f).mid(i, run);
         }
         // Separators and blanks between h and m keep the minute meaning ("h:mm").
         if (hourToken) afterHour = true;
