@@ -198,7 +198,7 @@ void CairoPdfWriter::State::drawText(const Primitive& p)
         cairo_set_scaled_font(cr, pf.scaled);
         currentFont = p.style;
     }
-    const ShapedText& s = f.shape(p.text);
+    const ShapedText s = f.shape(p.text);
     const auto [tx, baseline, advance] = placeText(p, f, s);
     const bool continues = run.open && run.color == p.color && run.size == f.size() && run.baseline == baseline;
     bool fresh = !continues;

@@ -401,7 +401,7 @@ void PageEncoder::drawText(const Primitive& p)
 {
     Font& f = font(p.style);
     SizedFont& sized = *f.sized;
-    const ShapedText& s = sized.shape(p.text);
+    const ShapedText s = sized.shape(p.text);
     if (s.glyphs.empty()) return;
     const auto [tx, baseline, advance] = placeText(p, sized, s);
 

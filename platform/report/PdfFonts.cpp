@@ -3,6 +3,7 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QRawFont>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace report {
 
@@ -60,6 +62,29 @@ QByteArray tableOf(hb_font_t* font, const char tag[4])
 }
 
 constexpr int kShapedLimit = 6000;
+
+// A text's UTF-8 bytes at the end of `out`, as QString::toUtf8 writes them.
+void appendUtf8(std::string& out, QStringView text)
+{
+    for (const QChar c : text)
+        if (c.isSurrogate()) { // pairs and strays: Qt's own conversion
+            out += text.toUtf8().toStdString();
+            return;
+        }
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+}
 
 } // namespace
 
@@ -118,7 +143,100 @@ bool fontFilesKnown(const Document& doc)
     return true;
 }
 
+// Texts shaped, kept together: the glyphs, clusters and UTF-8 bytes of all of them in
+// stores of the generation (no memory of a text's own to take and give back), found by
+// their hashes in a table of open addressing. Emptied, it keeps its memory for the next.
+class SizedFont::Generation {
+public:
+    Generation() : slots_(kSlots, kEmpty) { entries_.reserve(kShapedLimit); }
+
+    int size() const { return static_cast<int>(entries_.size()); }
+
+    // The entry of a text, or -1.
+    int find(const QString& text, size_t hash) const
+    {
+        for (size_t i = hash & kMask;; i = (i + 1) & kMask) {
+            const int e = slots_[i];
+            if (e == kEmpty) return -1;
+            const Entry& entry = entries_[static_cast<size_t>(e)];
+            if (entry.hash == hash && entry.text == text) return e;
+        }
+    }
+
+    ShapedText view(int e) const
+    {
+        const Entry& entry = entries_[static_cast<size_t>(e)];
+        return {QByteArrayView(utf8_.data() + entry.byte, entry.bytes),
+                std::span<const ShapedText::Glyph>(glyphs_.data() + entry.glyph, entry.glyphs),
+                std::span<const ShapedText::Cluster>(clusters_.data() + entry.cluster, entry.clusters), entry.advance};
+    }
+
+    // The UTF-8 store, where the bytes of a text being added are written first.
+    std::string& utf8() { return utf8_; }
+
+    // Adds a text whose bytes end the UTF-8 store from `byte` on (a text is added once,
+    // and no more than kShapedLimit texts).
+    int add(const QString& text, size_t hash, size_t byte, std::span<const ShapedText::Glyph> glyphs,
+            std::span<const ShapedText::Cluster> clusters, int advance)
+    {
+        Entry& entry = entries_.emplace_back();
+        entry.text = text;
+        entry.hash = hash;
+        entry.advance = advance;
+        entry.byte = byte;
+        entry.bytes = utf8_.size() - byte;
+        entry.glyph = glyphs_.size();
+        entry.glyphs = glyphs.size();
+        glyphs_.insert(glyphs_.end(), glyphs.begin(), glyphs.end());
+        entry.cluster = clusters_.size();
+        entry.clusters = clusters.size();
+        clusters_.insert(clusters_.end(), clusters.begin(), clusters.end());
+        size_t i = hash & kMask;
+        while (slots_[i] != kEmpty) i = (i + 1) & kMask;
+        slots_[i] = static_cast<int>(entries_.size() - 1);
+        return slots_[i];
+    }
+
+    // Adds a text of another generation.
+    int copy(const Generation& from, int e)
+    {
+        const Entry& entry = from.entries_[static_cast<size_t>(e)];
+        const ShapedText s = from.view(e);
+        const size_t byte = utf8_.size();
+        utf8_.append(s.utf8.data(), static_cast<size_t>(s.utf8.size()));
+        return add(entry.text, entry.hash, byte, s.glyphs, s.clusters, entry.advance);
+    }
+
+    void clear()
+    {
+        entries_.clear();
+        glyphs_.clear();
+        clusters_.clear();
+        utf8_.clear();
+        std::fill(slots_.begin(), slots_.end(), kEmpty);
+    }
+
+private:
+    struct Entry {
+        QString text;
+        size_t hash = 0;
+        int advance = 0;
+        size_t byte = 0, bytes = 0, glyph = 0, glyphs = 0, cluster = 0, clusters = 0;
+    };
+    static constexpr int kEmpty = -1;
+    static constexpr size_t kSlots = 16384; // a power of two, over twice kShapedLimit
+    static constexpr size_t kMask = kSlots - 1;
+    static_assert(kSlots >= 2 * kShapedLimit);
+
+    std::vector<Entry> entries_;
+    std::vector<int> slots_;
+    std::vector<ShapedText::Glyph> glyphs_;
+    std::vector<ShapedText::Cluster> clusters_;
+    std::string utf8_;
+};
+
 SizedFont::SizedFont(const FontSpec& wanted)
+    : shaped_(std::make_unique<Generation>()), shapedBefore_(std::make_unique<Generation>())
 {
     const std::optional<FontFile> file = fontFileFor(wanted);
     loaded_ = file ? loadFont(*file) : nullptr;
@@ -155,49 +273,52 @@ int SizedFont::glyphAdvance(unsigned glyph)
     return advance;
 }
 
-const ShapedText& SizedFont::shape(const QString& text)
+ShapedText SizedFont::shape(const QString& text)
 {
-    if (const auto it = shaped_.constFind(text); it != shaped_.constEnd()) return it.value();
-    if (shaped_.size() >= kShapedLimit) shapedBefore_ = std::exchange(shaped_, {});
-    if (const auto it = shapedBefore_.find(text); it != shapedBefore_.end()) {
-        ShapedText kept = std::move(it.value());
-        shapedBefore_.erase(it);
-        return shaped_.emplace(text, std::move(kept)).value();
+    const size_t hash = qHash(text, 0);
+    if (const int e = shaped_->find(text, hash); e >= 0) return shaped_->view(e);
+    if (shaped_->size() >= kShapedLimit) {
+        std::swap(shaped_, shapedBefore_);
+        shaped_->clear();
     }
-    ShapedText s;
-    s.utf8 = text.toUtf8();
+    if (const int e = shapedBefore_->find(text, hash); e >= 0) return shaped_->view(shaped_->copy(*shapedBefore_, e));
+
+    std::string& utf8 = shaped_->utf8();
+    const size_t byte = utf8.size();
+    appendUtf8(utf8, text);
+    const int size = static_cast<int>(utf8.size() - byte);
     // One buffer per font, emptied for each text.
     if (!buffer_) buffer_ = hb_buffer_create();
     hb_buffer_t* hb = buffer_;
     hb_buffer_clear_contents(hb);
-    hb_buffer_add_utf8(hb, s.utf8.constData(), static_cast<int>(s.utf8.size()), 0, static_cast<int>(s.utf8.size()));
+    hb_buffer_add_utf8(hb, utf8.data() + byte, size, 0, size);
     hb_buffer_guess_segment_properties(hb);
     hb_shape(shaper_, hb, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(hb, &count);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(hb, &count);
     int x = 0;
-    s.glyphs.reserve(count);
+    glyphs_.clear();
     for (unsigned i = 0; i < count; ++i) {
-        s.glyphs.push_back({info[i].codepoint, x + pos[i].x_offset, pos[i].y_offset, pos[i].x_advance});
+        glyphs_.push_back({info[i].codepoint, x + pos[i].x_offset, pos[i].y_offset, pos[i].x_advance});
         x += pos[i].x_advance;
     }
-    s.advance = x;
     // Clusters, left to right: the glyphs of each run of bytes.
+    clusters_.clear();
     bool ordered = true;
     for (unsigned i = 0; i < count;) {
         unsigned j = i;
         while (j < count && info[j].cluster == info[i].cluster) ++j;
-        const unsigned end = j < count ? info[j].cluster : static_cast<unsigned>(s.utf8.size());
+        const unsigned end = j < count ? info[j].cluster : static_cast<unsigned>(size);
         if (end <= info[i].cluster) {
             ordered = false;
             break;
         }
-        s.clusters.push_back({static_cast<int>(end - info[i].cluster), static_cast<int>(j - i)});
+        clusters_.push_back({static_cast<int>(end - info[i].cluster), static_cast<int>(j - i)});
         i = j;
     }
-    if (!ordered || count == 0 || info[0].cluster != 0) s.clusters.clear();
-    return shaped_.emplace(text, std::move(s)).value();
+    if (!ordered || count == 0 || info[0].cluster != 0) clusters_.clear();
+    return shaped_->view(shaped_->add(text, hash, byte, glyphs_, clusters_, x));
 }
 
 TextPlace placeText(const Primitive& p, const SizedFont& font, const ShapedText& shaped)

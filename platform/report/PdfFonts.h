@@ -3,10 +3,12 @@
 #include "platform/report/Document.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,7 @@ const LoadedFont* loadFont(const FontFile& file);
 // A text shaped once: its glyphs with their positions in 64ths of a pixel of Qt's PDF
 // writer from the text's start, and the clusters that tie them to the UTF-8 text (so that
 // the text can be copied back out); clusters empty when they do not run left to right.
+// A view of the shaping font's store: good until that font shapes another text.
 struct ShapedText {
     struct Glyph {
         unsigned id = 0;
@@ -68,9 +71,9 @@ struct ShapedText {
         int bytes = 0;
         int glyphs = 0;
     };
-    QByteArray utf8;
-    std::vector<Glyph> glyphs;
-    std::vector<Cluster> clusters;
+    QByteArrayView utf8;
+    std::span<const Glyph> glyphs;
+    std::span<const Cluster> clusters;
     int advance = 0; // of the whole text
 };
 
@@ -96,9 +99,11 @@ public:
     int glyphAdvance(unsigned glyph);
 
     // The text shaped (kept: the texts a report repeats are shaped once).
-    const ShapedText& shape(const QString& text);
+    ShapedText shape(const QString& text);
 
 private:
+    class Generation;
+
     const LoadedFont* loaded_ = nullptr;
     hb_font_t* shaper_ = nullptr;
     hb_buffer_t* buffer_ = nullptr; // the texts are shaped in
@@ -109,8 +114,10 @@ private:
     // Texts shaped lately, in two generations: when the newer is full it becomes the older
     // one (the older is dropped), and a text found in the older moves to the newer. The
     // texts a report repeats stay, and the memory stays bounded.
-    QHash<QString, ShapedText> shaped_;
-    QHash<QString, ShapedText> shapedBefore_;
+    std::unique_ptr<Generation> shaped_;
+    std::unique_ptr<Generation> shapedBefore_;
+    std::vector<ShapedText::Glyph> glyphs_;     // of the text being shaped
+    std::vector<ShapedText::Cluster> clusters_; // of the text being shaped
 };
 
 // Where a text primitive's glyphs go on a PDF page, in points from the paper's top left

@@ -2,6 +2,7 @@
 // to a file, read back with pdftotext.
 #include "platform/report/Devices.h"
 #include "platform/report/DirectPdf.h"
+#include "platform/report/PdfFonts.h"
 #include "platform/report/Document.h"
 #include "tests/support/PdfCompare.h"
 #include "tests/support/QtPrinters.h"
@@ -385,3 +386,62 @@ TEST(Pdf, DirectWriterFailingDeviceIsAnError)
 }
 
 } // namespace
+
+namespace {
+
+struct ShapedCopy {
+    QByteArray utf8;
+    std::vector<std::tuple<unsigned, int, int, int>> glyphs;
+    std::vector<std::pair<int, int>> clusters;
+    int advance = 0;
+    bool operator==(const ShapedCopy&) const = default;
+};
+
+ShapedCopy copyOf(const report::ShapedText& s)
+{
+    ShapedCopy c{QByteArray(s.utf8.data(), s.utf8.size()), {}, {}, s.advance};
+    for (const auto& g : s.glyphs) c.glyphs.emplace_back(g.id, g.x, g.y, g.advance);
+    for (const auto& k : s.clusters) c.clusters.emplace_back(k.bytes, k.glyphs);
+    return c;
+}
+
+} // namespace
+
+TEST(Pdf, ShapedTextsKeptAcrossTheirGenerationsAreShapedAsNew)
+{
+    // Accents (two UTF-8 bytes), a ligature (one glyph for two letters), a pair outside the
+    // basic plane, kerning: each shaped first, then again after thousands of other texts
+    // have pushed it into the older generation and out of it.
+    const QStringList samples = {QStringLiteral("Gratificação Média"), QStringLiteral("fi office"),
+                                 QStringLiteral("caminhão \U0001F69A 42"), QStringLiteral("AV To 1.234,56"),
+                                 QString()};
+    for (const QString& family : {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}) {
+        report::FontSpec spec;
+        spec.family = family;
+        spec.size = 7;
+        if (!report::fontFileFor(spec)) continue;
+        report::SizedFont kept(spec);
+        std::vector<ShapedCopy> first;
+        for (const QString& t : samples) first.push_back(copyOf(kept.shape(t)));
+        EXPECT_EQ(first[0].utf8, samples[0].toUtf8());
+        EXPECT_EQ(first[2].utf8, samples[2].toUtf8());
+        if (family.startsWith(QLatin1String("DejaVu"))) // its fi and ffi ligatures: one glyph for several letters
+            EXPECT_LT(first[1].glyphs.size(), static_cast<size_t>(samples[1].size()));
+        for (int round = 0; round < 20000; ++round) {
+            const QString other = QStringLiteral("%1 R$ %2").arg(round).arg(round * 7);
+            const ShapedCopy shaped = copyOf(kept.shape(other));
+            if (round % 1999 == 0) {
+                report::SizedFont fresh(spec);
+                EXPECT_EQ(shaped, copyOf(fresh.shape(other))) << other.toStdString();
+            }
+            // The first samples asked now and then: found in the older generation, brought back.
+            if (round % 5000 == 4999)
+                for (size_t i = 0; i < 2; ++i) EXPECT_EQ(copyOf(kept.shape(samples[int(i)])), first[i]) << round;
+        }
+        report::SizedFont fresh(spec);
+        for (qsizetype i = 0; i < samples.size(); ++i) {
+            EXPECT_EQ(copyOf(kept.shape(samples[i])), first[size_t(i)]) << family.toStdString() << ' ' << i;
+            EXPECT_EQ(copyOf(fresh.shape(samples[i])), first[size_t(i)]) << family.toStdString() << ' ' << i;
+        }
+    }
+}
