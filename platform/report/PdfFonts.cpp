@@ -9,6 +9,7 @@
 #include <QRawFont>
 
 #include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -86,6 +87,96 @@ void appendUtf8(std::string& out, QStringView text)
     }
 }
 
+// The characters of numbers and dates as the reports print them.
+constexpr char kPlainChars[] = "0123456789 .,/:-+%()";
+
+bool hasTable(hb_face_t* face, const char tag[4])
+{
+    hb_blob_t* blob = hb_face_reference_table(face, HB_TAG(tag[0], tag[1], tag[2], tag[3]));
+    const bool has = hb_blob_get_length(blob) > 0;
+    hb_blob_destroy(blob);
+    return has;
+}
+
+quint16 be16(const char* p) { return static_cast<quint16>((static_cast<quint8>(p[0]) << 8) | static_cast<quint8>(p[1])); }
+
+// Whether the font's 'kern' table (if any) only kerns pairs, adding to the advances: the
+// OpenType table whose subtables are horizontal pair lists or class pairs, none of them
+// cross-stream, minimum or overriding.
+bool kernTableIsPairwise(hb_face_t* face)
+{
+    hb_blob_t* blob = hb_face_reference_table(face, HB_TAG('k', 'e', 'r', 'n'));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    bool pairwise = true;
+    if (length > 0) {
+        pairwise = length >= 4 && be16(data) == 0; // version 0: OpenType's (1 is Apple's)
+        const unsigned tables = pairwise ? be16(data + 2) : 0;
+        unsigned at = 4;
+        for (unsigned t = 0; pairwise && t < tables; ++t) {
+            if (at + 6 > length) {
+                pairwise = false;
+                break;
+            }
+            const quint16 size = be16(data + at + 2);
+            const quint16 coverage = be16(data + at + 4);
+            const int format = coverage >> 8;
+            pairwise = (coverage & 0xFF) == 0x01 && (format == 0 || format == 2);
+            if (t + 1 < tables && size < 6) pairwise = false; // no way on to the next one
+            at += size;
+        }
+    }
+    hb_blob_destroy(blob);
+    return pairwise;
+}
+
+// Which of kPlainChars HarfBuzz shapes alone or in pairs, in a text of them alone: the
+// font has no AAT tables, its 'kern' table is pairwise, and none of the GSUB or GPOS
+// lookups that such a text goes through has the character's glyph in its input or
+// context. Any other rule of the font keeps the character out.
+std::array<bool, 128> pairwiseChars(hb_font_t* font)
+{
+    std::array<bool, 128> chars{};
+    hb_face_t* face = hb_font_get_face(font);
+    for (const char* table : {"morx", "mort", "kerx", "trak"})
+        if (hasTable(face, table)) return chars;
+    if (!kernTableIsPairwise(face)) return chars;
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, kPlainChars, 1, 0, 1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_segment_properties_t props;
+    hb_buffer_get_segment_properties(buffer, &props);
+    hb_buffer_destroy(buffer);
+    hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &props, nullptr, 0, nullptr);
+    hb_set_t* touched = hb_set_create();
+    hb_set_t* lookups = hb_set_create();
+    for (const hb_tag_t table : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS}) {
+        hb_set_clear(lookups);
+        hb_ot_shape_plan_collect_lookups(plan, table, lookups);
+        for (hb_codepoint_t l = HB_SET_VALUE_INVALID; hb_set_next(lookups, &l);) {
+            hb_set_t* before = hb_set_create();
+            hb_set_t* input = hb_set_create();
+            hb_set_t* after = hb_set_create();
+            hb_ot_layout_lookup_collect_glyphs(face, table, l, before, input, after, nullptr);
+            hb_set_union(touched, before);
+            hb_set_union(touched, input);
+            hb_set_union(touched, after);
+            hb_set_destroy(before);
+            hb_set_destroy(input);
+            hb_set_destroy(after);
+        }
+    }
+    for (const char* c = kPlainChars; *c; ++c) {
+        hb_codepoint_t glyph = 0;
+        chars[static_cast<size_t>(*c)] = hb_font_get_nominal_glyph(font, static_cast<hb_codepoint_t>(*c), &glyph) && glyph != 0
+                                          && !hb_set_has(touched, glyph);
+    }
+    hb_set_destroy(lookups);
+    hb_set_destroy(touched);
+    hb_shape_plan_destroy(plan);
+    return chars;
+}
+
 } // namespace
 
 const LoadedFont* loadFont(const FontFile& file)
@@ -109,6 +200,7 @@ const LoadedFont* loadFont(const FontFile& file)
     hb_face_destroy(face);
     hb_font_set_scale(font.shaper, static_cast<int>(font.unitsPerEm), static_cast<int>(font.unitsPerEm));
     hb_font_make_immutable(font.shaper);
+    font.pairwise = pairwiseChars(font.shaper);
     return &font;
 }
 
@@ -235,6 +327,123 @@ private:
     std::string utf8_;
 };
 
+// Texts of numbers and dates (kPlainChars alone) put together without shaping them: each
+// character's glyph and advance, and each pair's kerning, asked of HarfBuzz once (the
+// pair shaped alone), as HarfBuzz shapes such texts where the font only kerns them in
+// pairs (LoadedFont::pairwise): a pair's kerning is split between its two glyphs, the
+// second one moved by its share.
+class SizedFont::Plain {
+public:
+    Plain(hb_font_t* font, const std::array<bool, 128>& pairwise) : font_(font)
+    {
+        slot_.fill(-1);
+        for (const char* c = kPlainChars; *c; ++c) {
+            if (!pairwise[static_cast<size_t>(*c)]) continue;
+            const char text[1] = {*c};
+            const Shaped one = shape(text, 1);
+            if (one.count != 1 || one.pos[0].x_offset != 0 || one.pos[0].y_offset != 0) continue;
+            slot_[static_cast<size_t>(*c)] = static_cast<int>(chars_.size());
+            chars_.push_back({*c, one.info[0].codepoint, one.pos[0].x_advance});
+        }
+        pairs_.assign(chars_.size() * chars_.size(), Pair{});
+    }
+    ~Plain()
+    {
+        if (buffer_) hb_buffer_destroy(buffer_);
+    }
+    Plain(const Plain&) = delete;
+    Plain& operator=(const Plain&) = delete;
+
+    // The text put together, or false when it is not such a text (then shaped as usual).
+    bool put(const QString& text, std::vector<ShapedText::Glyph>& glyphs, std::vector<ShapedText::Cluster>& clusters,
+             std::string& utf8, int& advance)
+    {
+        const qsizetype n = text.size();
+        if (n == 0 || n > kLongest) return false;
+        int at[kLongest];
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = text.at(i).unicode();
+            if (u >= 128 || slot_[u] < 0) return false;
+            at[i] = slot_[u];
+        }
+        const Pair* kern[kLongest]; // between each character and the next
+        for (qsizetype i = 0; i + 1 < n; ++i)
+            if (!(kern[i] = pair(at[i], at[i + 1]))) return false;
+        glyphs.clear();
+        clusters.assign(static_cast<size_t>(n), {1, 1});
+        utf8.clear();
+        int x = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Char& c = chars_[static_cast<size_t>(at[i])];
+            const int offset = i > 0 ? kern[i - 1]->second : 0;
+            const int step = c.advance + offset + (i + 1 < n ? kern[i]->first : 0);
+            glyphs.push_back({c.glyph, x + offset, 0, step});
+            x += step;
+            utf8 += c.ch;
+        }
+        advance = x;
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kLongest = 64;
+    struct Char {
+        char ch = 0;
+        unsigned glyph = 0;
+        int advance = 0;
+    };
+    struct Pair {
+        enum State : quint8 { Unknown, Kerned, Shaped } state = Unknown;
+        int first = 0, second = 0; // the kerning added to each glyph's advance
+    };
+    struct Shaped {
+        unsigned count = 0;
+        const hb_glyph_info_t* info = nullptr;
+        const hb_glyph_position_t* pos = nullptr;
+    };
+
+    Shaped shape(const char* text, int length)
+    {
+        if (!buffer_) buffer_ = hb_buffer_create();
+        hb_buffer_clear_contents(buffer_);
+        hb_buffer_add_utf8(buffer_, text, length, 0, length);
+        hb_buffer_guess_segment_properties(buffer_);
+        hb_shape(font_, buffer_, nullptr, 0);
+        Shaped s;
+        s.info = hb_buffer_get_glyph_infos(buffer_, &s.count);
+        s.pos = hb_buffer_get_glyph_positions(buffer_, &s.count);
+        return s;
+    }
+
+    // The kerning of a pair, or nullptr when the pair is shaped otherwise.
+    const Pair* pair(int a, int b)
+    {
+        Pair& p = pairs_[static_cast<size_t>(a) * chars_.size() + static_cast<size_t>(b)];
+        if (p.state == Pair::Unknown) {
+            const Char& ca = chars_[static_cast<size_t>(a)];
+            const Char& cb = chars_[static_cast<size_t>(b)];
+            const char text[2] = {ca.ch, cb.ch};
+            const Shaped two = shape(text, 2);
+            p.state = Pair::Shaped;
+            if (two.count == 2 && two.info[0].codepoint == ca.glyph && two.info[1].codepoint == cb.glyph
+                && two.info[0].cluster == 0 && two.info[1].cluster == 1 && two.pos[0].x_offset == 0
+                && two.pos[0].y_offset == 0 && two.pos[1].y_offset == 0
+                && two.pos[1].x_offset == two.pos[1].x_advance - cb.advance) {
+                p.state = Pair::Kerned;
+                p.first = two.pos[0].x_advance - ca.advance;
+                p.second = two.pos[1].x_advance - cb.advance;
+            }
+        }
+        return p.state == Pair::Kerned ? &p : nullptr;
+    }
+
+    hb_font_t* font_;
+    hb_buffer_t* buffer_ = nullptr;
+    std::array<int, 128> slot_{}; // per character: its place in chars_, or -1
+    std::vector<Char> chars_;
+    std::vector<Pair> pairs_; // chars_ by chars_
+};
+
 SizedFont::SizedFont(const FontSpec& wanted)
     : shaped_(std::make_unique<Generation>()), shapedBefore_(std::make_unique<Generation>())
 {
@@ -247,6 +456,7 @@ SizedFont::SizedFont(const FontSpec& wanted)
     size_ = pixels_ * 72.0 / kQtPdfDpi;
     shaper_ = hb_font_create_sub_font(loaded_->shaper);
     hb_font_set_scale(shaper_, pixels_ * 64, pixels_ * 64);
+    plain_ = std::make_unique<Plain>(shaper_, loaded_->pairwise);
     QImage device(1, 1, QImage::Format_ARGB32);
     const int dotsPerMeter = static_cast<int>(kQtPdfDpi / 0.0254 + 0.5);
     device.setDotsPerMeterX(dotsPerMeter);
@@ -275,6 +485,10 @@ int SizedFont::glyphAdvance(unsigned glyph)
 
 ShapedText SizedFont::shape(const QString& text)
 {
+    // Numbers and dates, most of a report's texts and each one seldom repeated: put
+    // together at once, and not kept.
+    if (int advance = 0; plain_->put(text, glyphs_, clusters_, plainUtf8_, advance))
+        return {QByteArrayView(plainUtf8_), glyphs_, clusters_, advance};
     const size_t hash = qHash(text, 0);
     if (const int e = shaped_->find(text, hash); e >= 0) return shaped_->view(e);
     if (shaped_->size() >= kShapedLimit) {

@@ -6,7 +6,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <optional>
 #include <span>
 #include <utility>
@@ -51,6 +53,9 @@ struct LoadedFont {
     FontFile file;
     hb_font_t* shaper = nullptr;
     unsigned unitsPerEm = 1000;
+    // The ASCII characters of numbers and dates that HarfBuzz shapes, in a text of such
+    // characters alone, one by one but for kerning between pairs (plainText).
+    std::array<bool, 128> pairwise{};
 };
 
 // The loaded font of a file; nullptr when HarfBuzz cannot read it.
@@ -103,6 +108,7 @@ public:
 
 private:
     class Generation;
+    class Plain;
 
     const LoadedFont* loaded_ = nullptr;
     hb_font_t* shaper_ = nullptr;
@@ -116,8 +122,10 @@ private:
     // texts a report repeats stay, and the memory stays bounded.
     std::unique_ptr<Generation> shaped_;
     std::unique_ptr<Generation> shapedBefore_;
+    std::unique_ptr<Plain> plain_;              // the texts of numbers and dates
     std::vector<ShapedText::Glyph> glyphs_;     // of the text being shaped
     std::vector<ShapedText::Cluster> clusters_; // of the text being shaped
+    std::string plainUtf8_;                     // of the text put together by plain_
 };
 
 // Where a text primitive's glyphs go on a PDF page, in points from the paper's top left

@@ -18,6 +18,9 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <hb.h>
+
+#include <random>
 
 namespace {
 
@@ -444,4 +447,53 @@ TEST(Pdf, ShapedTextsKeptAcrossTheirGenerationsAreShapedAsNew)
             EXPECT_EQ(copyOf(fresh.shape(samples[i])), first[size_t(i)]) << family.toStdString() << ' ' << i;
         }
     }
+}
+
+TEST(Pdf, NumbersAndDatesPutTogetherAsHarfBuzzShapesThem)
+{
+    // Texts of digits and the signs of numbers and dates are put together from their
+    // characters and pairs; HarfBuzz itself, on the same font at the same size, is the
+    // reference, kerning included (the pairs of Liberation's 'kern' table, DejaVu's GPOS).
+    std::mt19937 random(7);
+    const std::string chars = "0123456789 .,/:-+%()";
+    for (const QString& family : {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")})
+        for (const bool bold : {false, true})
+            for (const double size : {6.0, 7.0, 8.0, 11.0}) {
+                report::FontSpec spec;
+                spec.family = family;
+                spec.size = size;
+                spec.bold = bold;
+                if (!report::fontFileFor(spec)) continue;
+                report::SizedFont font(spec);
+                hb_font_t* reference = hb_font_create_sub_font(font.loaded().shaper);
+                hb_font_set_scale(reference, font.pixels() * 64, font.pixels() * 64);
+                hb_buffer_t* buffer = hb_buffer_create();
+                std::vector<std::string> texts = {"11", "1.111.111,11", "31/12/2024 23:59", "(7,5 %)", "-0,01", " 1 "};
+                for (int i = 0; i < 3000; ++i) {
+                    std::string t;
+                    const int length = 1 + static_cast<int>(random() % 24);
+                    for (int k = 0; k < length; ++k) t += chars[random() % chars.size()];
+                    texts.push_back(t);
+                }
+                for (const std::string& t : texts) {
+                    hb_buffer_clear_contents(buffer);
+                    hb_buffer_add_utf8(buffer, t.data(), static_cast<int>(t.size()), 0, static_cast<int>(t.size()));
+                    hb_buffer_guess_segment_properties(buffer);
+                    hb_shape(reference, buffer, nullptr, 0);
+                    unsigned count = 0;
+                    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+                    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+                    ShapedCopy expected{QByteArray::fromStdString(t), {}, {}, 0};
+                    for (unsigned g = 0; g < count; ++g) {
+                        expected.glyphs.emplace_back(info[g].codepoint, expected.advance + pos[g].x_offset, pos[g].y_offset,
+                                                     pos[g].x_advance);
+                        expected.advance += pos[g].x_advance;
+                        expected.clusters.emplace_back(1, 1);
+                    }
+                    ASSERT_EQ(copyOf(font.shape(QString::fromStdString(t))), expected)
+                        << family.toStdString() << (bold ? " bold " : " ") << size << " [" << t << "]";
+                }
+                hb_buffer_destroy(buffer);
+                hb_font_destroy(reference);
+            }
 }
