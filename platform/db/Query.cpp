@@ -386,6 +386,12 @@ bool Field::asBoolean() const
 
 QString Field::asString() const { return asStringAt(q_->row_); }
 
+QByteArrayView Field::rawBytesAt(int row) const
+{
+    const char* c = cellAt(row);
+    return c ? QByteArrayView(c, cellLengthAt(row)) : QByteArrayView();
+}
+
 QString Field::asStringAt(int row) const
 {
     const char* c = cellAt(row);

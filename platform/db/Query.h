@@ -58,6 +58,8 @@ public:
     // As asString, at any row of the result without moving the query (grids read
     // every visible row this way).
     QString asStringAt(int row) const;
+    // As rawBytes, at any row; a null value is a view of no data (isNull()).
+    QByteArrayView rawBytesAt(int row) const;
 
 private:
     friend class Query;

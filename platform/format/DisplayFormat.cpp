@@ -268,9 +268,15 @@ bool startsWithCi(const QString& f, qsizetype i, QLatin1String what)
 
 bool usesTwelveHours(const QString& f)
 {
-    return f.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
-        || f.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
-        || f.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+    // Asked for every value: the answer for the last format asked is kept.
+    thread_local QString last;
+    thread_local bool twelve = false;
+    if (f == last) return twelve;
+    twelve = f.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+             || f.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+             || f.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+    last = f;
+    return twelve;
 }
 
 } // namespace

@@ -18,7 +18,15 @@ QStringList viagensDoResultado(const db::Query& relatorio)
     const QChar decimal = display::FormatSettings::current().decimalSeparator;
     QSet<QString> vistas;
     QStringList lista;
+    // A trip has several lines: the server's text of its id is looked at first, and the
+    // id is read and written only for the first of them.
+    QSet<QByteArrayView> cruas;
     for (int row = 0, n = relatorio.recordCount(); row < n; ++row) {
+        if (viagem) {
+            const QByteArrayView crua = viagem->rawBytesAt(row);
+            if (!crua.isNull() && cruas.contains(crua)) continue;
+            cruas.insert(crua);
+        }
         // The field's text at any row without moving the query (which would run its
         // hooks); numbers come with the library's decimal separator.
         QString id = viagem ? viagem->asStringAt(row) : QString();
