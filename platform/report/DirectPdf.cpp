@@ -44,6 +44,17 @@ constexpr int kSharedLevel = 6;
 // Pens are never thinner than one pixel of Qt's PDF writer, as PagePainter draws them.
 constexpr double kThinnestPen = 72.0 / kQtPdfDpi;
 
+// std::llround (half away from zero) inline, for the values of a page (far inside ±2^52):
+// the part cut off by truncation is exact, so the comparisons with a half are too.
+inline long long roundHalfAway(double x)
+{
+    const auto whole = static_cast<long long>(x);
+    const double rest = x - static_cast<double>(whole);
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
+}
+
 // Output built as bytes, numbers printed without printf.
 class Bytes {
 public:
@@ -93,7 +104,7 @@ public:
         return *this;
     }
     // A value to three decimals.
-    Bytes& num(double v) { return milli(std::llround(v * 1000.0)); }
+    Bytes& num(double v) { return milli(roundHalfAway(v * 1000.0)); }
 
     // A glyph id as the two bytes of a literal string, escaped where a reader would take
     // them for the string's end, an escape or a line end to normalise.
@@ -418,8 +429,8 @@ void PageEncoder::drawText(const Primitive& p)
     setFill(p.color);
     // The line's origin where the first glyph is drawn, moved from the last in whole
     // thousandths of a point (so that no rounding adds up along a page).
-    const long long gx = std::llround((tx + s.glyphs[0].x * kPointsPerShapeUnit) * 1000.0);
-    const long long gy = std::llround((height_ - baseline) * 1000.0);
+    const long long gx = roundHalfAway((tx + s.glyphs[0].x * kPointsPerShapeUnit) * 1000.0);
+    const long long gy = roundHalfAway((height_ - baseline) * 1000.0);
     content_.milli(gx - lineX_) << ' ';
     content_.milli(gy - lineY_) << " Td[(";
     lineX_ = gx;
@@ -442,7 +453,7 @@ void PageEncoder::drawText(const Primitive& p)
         }
         if (i > 0) {
             pen += width(f, s.glyphs[i - 1].id);
-            const long long tenths = std::llround((pen - (g.x - s.glyphs[0].x) * perShapeUnit) * 10.0);
+            const long long tenths = roundHalfAway((pen - (g.x - s.glyphs[0].x) * perShapeUnit) * 10.0);
             if (tenths >= kLeeway || tenths <= -kLeeway) {
                 content_ << ')';
                 content_.milli(tenths * 100) << '(';
@@ -458,7 +469,7 @@ void PageEncoder::drawText(const Primitive& p)
         endText();
         const double y = baseline + sized.underlinePos() + sized.underlineWidth() / 2.0;
         setStroke(p.color);
-        setPenMilli(std::llround(sized.underlineWidth() * 1000.0));
+        setPenMilli(roundHalfAway(sized.underlineWidth() * 1000.0));
         line(tx, y, tx + advance, y);
     }
 }
@@ -515,7 +526,7 @@ void PageEncoder::draw(const Primitive& p)
         endText();
         setStroke(p.color);
         // Pens are never thinner than one pixel of Qt's PDF writer.
-        setPenMilli(std::llround(std::max(p.style * kPointsPerUnit, kThinnestPen) * 1000.0));
+        setPenMilli(roundHalfAway(std::max(p.style * kPointsPerUnit, kThinnestPen) * 1000.0));
         line(x, y, x + w, y + h);
         break;
     case Primitive::Kind::Rect:
