@@ -296,8 +296,11 @@ TEST_F(PreviewTest, CtrlPPrintsThePagesAndEscClosesThroughTheMenu)
 // and in parts: the old file stays, no error, the preview stays open; the next print works.
 TEST_F(PreviewTest, CancelWhilePrintingKeepsTheOldFileAndThePreview)
 {
-    // Long enough that the painting outlasts the progress window's first events by far, with
-    // either writer and in parts.
+    // Long enough that the painting outlasts the progress window's first events by far (they
+    // run every 50 ms). The cancelled prints go through Qt's writer, in one piece and in two
+    // parts: the library's own writes these pages in less than that, and it is cancelled
+    // from the export window's progress (ExportTest); the last print goes through the
+    // default writer.
     std::vector<QVariantList> rows;
     for (int i = 1; i <= 50000; ++i) rows.push_back({i});
     data.setRows(rows);
@@ -317,6 +320,7 @@ TEST_F(PreviewTest, CancelWhilePrintingKeepsTheOldFileAndThePreview)
     const auto restore = qScopeGuard([] {
         setPrinterOutputFile({});
         setPdfParts(std::nullopt);
+        setPdfWriter(std::nullopt);
         ui::Progress::setShowDelay(500);
     });
     execute(
@@ -325,6 +329,7 @@ TEST_F(PreviewTest, CancelWhilePrintingKeepsTheOldFileAndThePreview)
             const int total = viewer().pageCount();
             ASSERT_GE(total, 750);
             testsupport::ProgressCanceller canceller;
+            setPdfWriter(PdfWriter::Qt);
             for (const int parts : {1, 2}) {
                 SCOPED_TRACE(parts);
                 setPdfParts(parts);
@@ -339,6 +344,8 @@ TEST_F(PreviewTest, CancelWhilePrintingKeepsTheOldFileAndThePreview)
                 EXPECT_TRUE(window.isVisible());
                 EXPECT_EQ(testsupport::progressWindow(), nullptr);
             }
+            setPdfWriter(std::nullopt);
+            setPdfParts(std::nullopt);
             window.B_Imprime->click();
             const QStringList pages = testsupport::pdfPages(file);
             ASSERT_EQ(pages.size(), total);
