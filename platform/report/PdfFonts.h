@@ -8,9 +8,9 @@
 
 #include <array>
 #include <memory>
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,7 +54,8 @@ struct LoadedFont {
     hb_font_t* shaper = nullptr;
     unsigned unitsPerEm = 1000;
     // The ASCII characters of numbers and dates that HarfBuzz shapes, in a text of such
-    // characters alone, one by one but for kerning between pairs (plainText).
+    // characters alone, one by one but for kerning between pairs (SizedFont puts such
+    // texts together without shaping them).
     std::array<bool, 128> pairwise{};
 };
 
@@ -103,7 +104,8 @@ public:
     // A glyph's own advance at this size (unkerned), in 64ths of a pixel.
     int glyphAdvance(unsigned glyph);
 
-    // The text shaped (kept: the texts a report repeats are shaped once).
+    // The text shaped (kept: the texts a report repeats are shaped once; those of numbers
+    // and dates are put together from their characters instead).
     ShapedText shape(const QString& text);
 
 private:
