@@ -130,6 +130,27 @@ bool kernTableIsPairwise(hb_face_t* face)
     return pairwise;
 }
 
+// A text's glyphs and their positions as HarfBuzz shapes it, in a buffer made on first
+// use and emptied for each text; good until the buffer shapes another.
+struct Shaped {
+    unsigned count = 0;
+    const hb_glyph_info_t* info = nullptr;
+    const hb_glyph_position_t* pos = nullptr;
+};
+
+Shaped shapeBytes(hb_font_t* font, hb_buffer_t*& buffer, const char* utf8, int length)
+{
+    if (!buffer) buffer = hb_buffer_create();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, utf8, length, 0, length);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    Shaped s;
+    s.info = hb_buffer_get_glyph_infos(buffer, &s.count);
+    s.pos = hb_buffer_get_glyph_positions(buffer, &s.count);
+    return s;
+}
+
 // Which of kPlainChars HarfBuzz shapes alone or in pairs, in a text of them alone: the
 // font has no AAT tables, its 'kern' table is pairwise, and none of the GSUB or GPOS
 // lookups that such a text goes through has the character's glyph in its input or
@@ -334,7 +355,8 @@ private:
 // second one moved by its share.
 class SizedFont::Plain {
 public:
-    Plain(hb_font_t* font, const std::array<bool, 128>& pairwise) : font_(font)
+    // Shapes in the font's buffer (never while the font shapes a text of its own).
+    Plain(hb_font_t* font, hb_buffer_t*& buffer, const std::array<bool, 128>& pairwise) : font_(font), buffer_(buffer)
     {
         slot_.fill(-1);
         for (const char* c = kPlainChars; *c; ++c) {
@@ -346,10 +368,6 @@ public:
             chars_.push_back({*c, one.info[0].codepoint, one.pos[0].x_advance});
         }
         pairs_.assign(chars_.size() * chars_.size(), Pair{});
-    }
-    ~Plain()
-    {
-        if (buffer_) hb_buffer_destroy(buffer_);
     }
     Plain(const Plain&) = delete;
     Plain& operator=(const Plain&) = delete;
@@ -396,24 +414,7 @@ private:
         enum State : quint8 { Unknown, Kerned, Shaped } state = Unknown;
         int first = 0, second = 0; // the kerning added to each glyph's advance
     };
-    struct Shaped {
-        unsigned count = 0;
-        const hb_glyph_info_t* info = nullptr;
-        const hb_glyph_position_t* pos = nullptr;
-    };
-
-    Shaped shape(const char* text, int length)
-    {
-        if (!buffer_) buffer_ = hb_buffer_create();
-        hb_buffer_clear_contents(buffer_);
-        hb_buffer_add_utf8(buffer_, text, length, 0, length);
-        hb_buffer_guess_segment_properties(buffer_);
-        hb_shape(font_, buffer_, nullptr, 0);
-        Shaped s;
-        s.info = hb_buffer_get_glyph_infos(buffer_, &s.count);
-        s.pos = hb_buffer_get_glyph_positions(buffer_, &s.count);
-        return s;
-    }
+    Shaped shape(const char* text, int length) { return shapeBytes(font_, buffer_, text, length); }
 
     // The kerning of a pair, or nullptr when the pair is shaped otherwise.
     const Pair* pair(int a, int b)
@@ -438,7 +439,7 @@ private:
     }
 
     hb_font_t* font_;
-    hb_buffer_t* buffer_ = nullptr;
+    hb_buffer_t*& buffer_; // the font's
     std::array<int, 128> slot_{}; // per character: its place in chars_, or -1
     std::vector<Char> chars_;
     std::vector<Pair> pairs_; // chars_ by chars_
@@ -456,7 +457,7 @@ SizedFont::SizedFont(const FontSpec& wanted)
     size_ = pixels_ * 72.0 / kQtPdfDpi;
     shaper_ = hb_font_create_sub_font(loaded_->shaper);
     hb_font_set_scale(shaper_, pixels_ * 64, pixels_ * 64);
-    plain_ = std::make_unique<Plain>(shaper_, loaded_->pairwise);
+    plain_ = std::make_unique<Plain>(shaper_, buffer_, loaded_->pairwise);
     QImage device(1, 1, QImage::Format_ARGB32);
     const int dotsPerMeter = static_cast<int>(kQtPdfDpi / 0.0254 + 0.5);
     device.setDotsPerMeterX(dotsPerMeter);
@@ -501,16 +502,7 @@ ShapedText SizedFont::shape(const QString& text)
     const size_t byte = utf8.size();
     appendUtf8(utf8, text);
     const int size = static_cast<int>(utf8.size() - byte);
-    // One buffer per font, emptied for each text.
-    if (!buffer_) buffer_ = hb_buffer_create();
-    hb_buffer_t* hb = buffer_;
-    hb_buffer_clear_contents(hb);
-    hb_buffer_add_utf8(hb, utf8.data() + byte, size, 0, size);
-    hb_buffer_guess_segment_properties(hb);
-    hb_shape(shaper_, hb, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(hb, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(hb, &count);
+    const auto [count, info, pos] = shapeBytes(shaper_, buffer_, utf8.data() + byte, size);
     int x = 0;
     glyphs_.clear();
     for (unsigned i = 0; i < count; ++i) {

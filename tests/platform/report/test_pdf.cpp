@@ -419,11 +419,11 @@ TEST(Pdf, ShapedTextsKeptAcrossTheirGenerationsAreShapedAsNew)
                                  QStringLiteral("caminhão \U0001F69A 42"), QStringLiteral("AV To 1.234,56"),
                                  QString()};
     for (const QString& family : {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}) {
-        report::FontSpec spec;
-        spec.family = family;
-        spec.size = 7;
-        if (!report::fontFileFor(spec)) continue;
-        report::SizedFont kept(spec);
+        report::FontSpec wanted;
+        wanted.family = family;
+        wanted.size = 7;
+        if (!report::fontFileFor(wanted)) continue;
+        report::SizedFont kept(wanted);
         std::vector<ShapedCopy> first;
         for (const QString& t : samples) first.push_back(copyOf(kept.shape(t)));
         EXPECT_EQ(first[0].utf8, samples[0].toUtf8());
@@ -434,14 +434,14 @@ TEST(Pdf, ShapedTextsKeptAcrossTheirGenerationsAreShapedAsNew)
             const QString other = QStringLiteral("%1 R$ %2").arg(round).arg(round * 7);
             const ShapedCopy shaped = copyOf(kept.shape(other));
             if (round % 1999 == 0) {
-                report::SizedFont fresh(spec);
+                report::SizedFont fresh(wanted);
                 EXPECT_EQ(shaped, copyOf(fresh.shape(other))) << other.toStdString();
             }
             // The first samples asked now and then: found in the older generation, brought back.
             if (round % 5000 == 4999)
                 for (size_t i = 0; i < 2; ++i) EXPECT_EQ(copyOf(kept.shape(samples[int(i)])), first[i]) << round;
         }
-        report::SizedFont fresh(spec);
+        report::SizedFont fresh(wanted);
         for (qsizetype i = 0; i < samples.size(); ++i) {
             EXPECT_EQ(copyOf(kept.shape(samples[i])), first[size_t(i)]) << family.toStdString() << ' ' << i;
             EXPECT_EQ(copyOf(fresh.shape(samples[i])), first[size_t(i)]) << family.toStdString() << ' ' << i;
@@ -459,12 +459,12 @@ TEST(Pdf, NumbersAndDatesPutTogetherAsHarfBuzzShapesThem)
     for (const QString& family : {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")})
         for (const bool bold : {false, true})
             for (const double size : {6.0, 7.0, 8.0, 11.0}) {
-                report::FontSpec spec;
-                spec.family = family;
-                spec.size = size;
-                spec.bold = bold;
-                if (!report::fontFileFor(spec)) continue;
-                report::SizedFont font(spec);
+                report::FontSpec wanted;
+                wanted.family = family;
+                wanted.size = size;
+                wanted.bold = bold;
+                if (!report::fontFileFor(wanted)) continue;
+                report::SizedFont font(wanted);
                 hb_font_t* reference = hb_font_create_sub_font(font.loaded().shaper);
                 hb_font_set_scale(reference, font.pixels() * 64, font.pixels() * 64);
                 hb_buffer_t* buffer = hb_buffer_create();
