@@ -5,7 +5,7 @@
 
 // The installation's connection settings for connections of the library's own: server
 // name, user name, password and the role password of the connect step. They live in an
-// INI file (see README.md, "Settings"):
+// INI file (see docs/settings.md):
 //
 //   [Conexao]
 //   ServerName=host=/var/run/postgresql dbname=erp     ; a database name, connection string or URI

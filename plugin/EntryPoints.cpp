@@ -44,7 +44,7 @@ std::string g_resumoLote;
 
 // Batch output: the commission report written to a PDF file (or its rows to a
 // spreadsheet) without any window, its filters taken from the batch options, which the
-// library alone reads (comissao-host passes them on untouched; README.md lists them).
+// library alone reads (comissao-host passes them on untouched; docs/batch.md lists them).
 // Returns 0 and the pages written in *paginas; 3 when there is nothing to print; 2 for
 // options it cannot read (ComissaoUltimoErro says why) or a period it refuses; 1 for any
 // other failure (ComissaoUltimoErro), a run cancelled after --timeout included. The
