@@ -109,9 +109,10 @@ void setBatchPlatform()
 constexpr int kBadArguments = 2;
 
 constexpr const char* kSynopsis =
-    "usage: comissao-host [--connection CONNINFO] [--plugin PATH] [--language 1|2|3] [--modeless] [--times N]\n"
+    "usage: comissao-host [--connection CONNINFO] [--plugin PATH] [--language 1|2|3]\n"
+    "                     [--modeless] [--times N]\n"
     "       comissao-host [--connection CONNINFO] [--plugin PATH] [--language 1|2|3]\n"
-    "           --pdf FILE|--xlsx FILE --from DATE --to DATE [REPORT OPTION]...\n"
+    "                     --pdf FILE|--xlsx FILE --from DATE --to DATE [OPTION]...\n"
     "       comissao-host --help|--version\n";
 
 // A usage error: why (when the reason is known), the synopsis, and where the rest is told.
@@ -143,7 +144,7 @@ void printHelp(const std::string& pluginPath, const char* reportOptions)
         "  --help                 print this help and exit\n"
         "  --version              print the version and exit\n"
         "\n"
-        "Report options (batch run):\n"
+        "Report options (OPTION, in a batch run):\n"
         "%s"
         "\n"
         "Exit status: 0 done, 1 failure, 2 bad arguments, 3 nothing to print.\n"
@@ -271,8 +272,8 @@ PGconn* connect(const Options& o)
     }
     if (!settings.rolePassword.isEmpty()) {
         const std::string password = settings.rolePassword.toStdString();
-        const char* values[] = {password.c_str()};
-        if (!exec(conn, "CALL korva.set_role_identified('korva_user', $1)", 1, values)) {
+        const char* rolePassword[] = {password.c_str()};
+        if (!exec(conn, "CALL korva.set_role_identified('korva_user', $1)", 1, rolePassword)) {
             PQfinish(conn);
             return nullptr;
         }

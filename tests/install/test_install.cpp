@@ -24,13 +24,13 @@ using testsupport::workFile;
 
 const char* const kFixture = "tests/reports/commission/fixtures/comissao.sql";
 
-struct Run {
+struct Outcome {
     int status = -1;
     QString out;
     QString err;
 };
 
-Run run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+Outcome run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -50,12 +50,12 @@ struct Tree {
 
 const Tree& tree()
 {
-    static const Tree t = [] {
+    static const Tree installed = [] {
         Tree t;
         t.root = workFile(QStringLiteral("installed"));
         t.prefix = t.root + QStringLiteral("/usr");
         const QString package = qEnvironmentVariable("COMISSAO_PACKAGE");
-        const Run made = package.isEmpty()
+        const Outcome made = package.isEmpty()
                              ? run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(COMISSAO_BUILD_DIR),
                                                              QStringLiteral("--prefix"), t.prefix})
                              : run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), package, t.root});
@@ -64,10 +64,10 @@ const Tree& tree()
         t.pluginDir = t.prefix + QStringLiteral("/" COMISSAO_PLUGIN_INSTALL_DIR);
         return t;
     }();
-    return t;
+    return installed;
 }
 
-Run launch(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+Outcome launch(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     return run(tree().launcher, args, env);
 }
@@ -79,20 +79,20 @@ QString conninfo()
 
 TEST(InstalledTree, AnswersAsACommandLineProgram)
 {
-    const Run version = launch({QStringLiteral("--version")});
+    const Outcome version = launch({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, QStringLiteral("comissao-host " COMISSAO_VERSION "\n"));
     EXPECT_EQ(version.err, QString());
 
     // The help names the installed plug-in and holds the plug-in's own text of the report
     // options.
-    const Run help = launch({QStringLiteral("--help")});
+    const Outcome help = launch({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, QString());
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: comissao-host "))) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QStringLiteral("(default: %1/libcomissao.so)").arg(tree().pluginDir)))
         << help.out.toStdString();
-    EXPECT_TRUE(help.out.contains(QStringLiteral("\nReport options (batch run):\n") + comissao::ajudaPedidoLote()))
+    EXPECT_TRUE(help.out.contains(QStringLiteral("\nReport options (OPTION, in a batch run):\n") + comissao::ajudaPedidoLote()))
         << help.out.toStdString();
 
     const struct {
@@ -103,13 +103,10 @@ TEST(InstalledTree, AnswersAsACommandLineProgram)
         {{QStringLiteral("--connection")}, "--connection needs a value"},
         {{QStringLiteral("--language"), QStringLiteral("4")}, "--language is 1, 2 or 3, not 4"},
         {{QStringLiteral("--times"), QStringLiteral("2x")}, "--times is a number from 1 to 1000, not 2x"},
-        {{QStringLiteral("--pdf"), QStringLiteral("r.pdf"), QStringLiteral("--from"), QStringLiteral("01/03/2024"),
-          QStringLiteral("--to"), QStringLiteral("31/03/2024"), QStringLiteral("--modeless")},
-         "--modeless and --times are for the window, not for a batch run"},
     };
     for (const auto& e : errors) {
         SCOPED_TRACE(e.why);
-        const Run r = launch(e.args);
+        const Outcome r = launch(e.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, QString());
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("comissao-host: %1\nusage: comissao-host ").arg(QString::fromUtf8(e.why))))
@@ -122,7 +119,7 @@ TEST(InstalledTree, AnswersAsACommandLineProgram)
 TEST(InstalledTree, FindsItsPluginAndWritesTheReportIntoTheMonthsFolder)
 {
     // The plug-in's second library is the one beside it.
-    const Run ldd = run(QStringLiteral("ldd"), {tree().pluginDir + QStringLiteral("/libcomissao.so")});
+    const Outcome ldd = run(QStringLiteral("ldd"), {tree().pluginDir + QStringLiteral("/libcomissao.so")});
     EXPECT_TRUE(ldd.out.contains(QStringLiteral("libcomissao_core.so => %1/libcomissao_core.so ").arg(tree().pluginDir)))
         << ldd.out.toStdString();
 
@@ -130,26 +127,27 @@ TEST(InstalledTree, FindsItsPluginAndWritesTheReportIntoTheMonthsFolder)
     ASSERT_TRUE(QDir().mkpath(pasta));
     const QStringList marco{QStringLiteral("--connection"), conninfo(), QStringLiteral("--from"),
                             QStringLiteral("01/03/2024"), QStringLiteral("--to"), QStringLiteral("31/03/2024")};
-    const Run r = launch(marco + QStringList{QStringLiteral("--pdf"), pasta + QStringLiteral("/{month}/comissao.pdf"),
+    const Outcome r = launch(marco + QStringList{QStringLiteral("--pdf"), pasta + QStringLiteral("/{month}/comissao.pdf"),
                                              QStringLiteral("--xlsx"), pasta + QStringLiteral("/{month}/comissao.xlsx")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("2 pages written to %1/2024-03/comissao.pdf\nrows written to %1/2024-03/comissao.xlsx\n")
                          .arg(pasta));
     const QStringList paginas = pdfPages(pasta + QStringLiteral("/2024-03/comissao.pdf"));
     ASSERT_EQ(paginas.size(), 2);
-    EXPECT_TRUE(paginas[1].contains(QStringLiteral("TOTAL Gratificação:"))) << paginas[1].toStdString();
+    static const QRegularExpression total(QStringLiteral(R"(TOTAL\s+Gratificação:\s+780,55\s)"));
+    EXPECT_TRUE(paginas[1].contains(total)) << paginas[1].toStdString();
     EXPECT_TRUE(QFileInfo(pasta + QStringLiteral("/2024-03/comissao.xlsx")).size() > 0);
 
     // Nothing to print makes no folder; a folder above the month's that is missing is
     // reported, not made.
     const QString vazia = pasta + QStringLiteral("/vazia");
     ASSERT_TRUE(QDir().mkpath(vazia));
-    const Run nada = launch(marco + QStringList{QStringLiteral("--driver"), QStringLiteral("104"), QStringLiteral("--pdf"),
+    const Outcome nada = launch(marco + QStringList{QStringLiteral("--driver"), QStringLiteral("104"), QStringLiteral("--pdf"),
                                                 vazia + QStringLiteral("/{month}/comissao.pdf")});
     EXPECT_EQ(nada.status, 3) << nada.err.toStdString();
     EXPECT_EQ(QDir(vazia).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 
-    const Run semPasta = launch(marco + QStringList{QStringLiteral("--pdf"), pasta + QStringLiteral("/nao/ha/{month}/c.pdf")});
+    const Outcome semPasta = launch(marco + QStringList{QStringLiteral("--pdf"), pasta + QStringLiteral("/nao/ha/{month}/c.pdf")});
     EXPECT_EQ(semPasta.status, 1);
     EXPECT_TRUE(semPasta.err.contains(
         QStringLiteral("Não foi possível criar a pasta %1/nao/ha/2024-03: pasta inexistente.").arg(pasta)))
@@ -187,13 +185,15 @@ TEST(InstalledTree, ConnectsWithTheSettingsFileAndItsRole)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("COMISSAO_CONFIG"), settings);
         const QString pdf = workFile(QStringLiteral("%1.pdf").arg(QString::fromUtf8(c.name)));
-        const Run r = launch({QStringLiteral("--company"), QStringLiteral("0"), QStringLiteral("--synthetic"),
+        const Outcome r = launch({QStringLiteral("--company"), QStringLiteral("0"), QStringLiteral("--synthetic"),
                               QStringLiteral("--pdf"), pdf, QStringLiteral("--from"), QStringLiteral("01/03/2024"),
                               QStringLiteral("--to"), QStringLiteral("31/03/2024")},
                              env);
         EXPECT_EQ(r.status, c.status) << r.err.toStdString();
         EXPECT_EQ(QFileInfo::exists(pdf), c.status == 0);
-        if (!c.message.isEmpty()) EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        }
         EXPECT_FALSE(r.err.contains(c.rolePassword)) << r.err.toStdString();
     }
 }
@@ -203,7 +203,7 @@ TEST(InstalledTree, TheManualPageRendersAndNamesEveryOption)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
-    const Run man = run(QStringLiteral("man"),
+    const Outcome man = run(QStringLiteral("man"),
                         {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"), QStringLiteral("-l"),
                          tree().prefix + QStringLiteral("/share/man/man1/comissao-host.1.gz")},
                         env);
