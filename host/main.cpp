@@ -2,7 +2,8 @@
 // connects with libpq, writes the host's session rows, loads the library, calls DBSync,
 // the report entry point and LibExit, and unloads it. Given batch options (--pdf FILE
 // ...), it hands them untouched to the plug-in's batch entry point instead of opening the
-// window: the plug-in alone reads them.
+// window: the plug-in alone reads them, and describes them for --help. Installed, it finds
+// the plug-in in its folder under the prefix (COMISSAO_PLUGIN_FROM_BIN).
 //
 // Every message it prints goes through the masking routine first: libpq echoes parts of
 // the connection string (a bad percent-escape, a malformed host), which may hold the
@@ -22,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <exception>
