@@ -190,6 +190,8 @@ std::string Biblioteca::confereOpcoesLote(const std::vector<std::string>& opcoes
     return lePedido(opcoes, erro) ? std::string() : erro.toStdString();
 }
 
+std::string Biblioteca::ajudaOpcoesLote() const { return comissao::ajudaPedidoLote().toStdString(); }
+
 ResultadoLote Biblioteca::gerarPdf(const std::vector<std::string>& opcoes)
 {
     ResultadoLote r;

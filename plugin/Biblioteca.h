@@ -58,6 +58,8 @@ public:
     // Reads the batch options only (no statement runs): why they cannot be used, or an
     // empty text.
     std::string confereOpcoesLote(const std::vector<std::string>& opcoes) const;
+    // The batch options described as a program's help lists them.
+    std::string ajudaOpcoesLote() const;
 
     bool conectadoAoHost() const { return anexado_; }
 

@@ -83,6 +83,16 @@ COMISSAO_EXPORT int ComissaoConfereLote(int quantidade, const char* const* opcoe
     return status;
 }
 
+// The batch options ComissaoGerarPdf reads, described as a program's help lists them (UTF-8
+// lines of at most 80 characters): the launcher's --help prints this text. Valid until the
+// next call.
+COMISSAO_EXPORT const char* ComissaoAjudaLote()
+{
+    static std::string texto;
+    protegido([] { texto = Biblioteca::instancia().ajudaOpcoesLote(); }, plugin::Falha::Registrada);
+    return texto.c_str();
+}
+
 // What the last ComissaoGerarPdf call wrote, one line per file ("3 pages written to
 // FILE", "rows written to FILE"); empty when it wrote nothing. Valid until the next call.
 COMISSAO_EXPORT const char* ComissaoResumoLote()

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace io {
@@ -186,6 +187,15 @@ void writeAtomicallyByName(const QString& target, const std::function<void(const
         throw;
     }
     ::close(fd);
+}
+
+void makeFolder(const QString& folder)
+{
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) return;
+    const int error = errno;
+    if (error == EEXIST && QFileInfo(folder).isDir()) return;
+    const QString reason = error == EEXIST ? QStringLiteral("há um arquivo com esse nome") : reasonOf(error);
+    throw WriteError(QStringLiteral("Não foi possível criar a pasta %1: %2.").arg(QFileInfo(folder).absoluteFilePath(), reason));
 }
 
 } // namespace io
