@@ -46,6 +46,34 @@ QString asciiLower(const QString& text)
     return out;
 }
 
+namespace {
+
+// One code point to one code point, as the server's case functions map letters (Unicode's
+// simple mappings). Qt leaves alone the few letters whose full mapping has more than one
+// letter; their one-letter mapping is the title-case letter (ᾳ → ᾼ), and İ's is i.
+char32_t upperLetter(char32_t c)
+{
+    const char32_t upper = QChar::toUpper(c);
+    if (upper != c) return upper;
+    const char32_t title = QChar::toTitleCase(c);
+    return title != c && QChar::category(title) == QChar::Letter_Titlecase ? title : c;
+}
+
+char32_t lowerLetter(char32_t c) { return c == U'\u0130' ? U'i' : QChar::toLower(c); }
+
+QString mapped(const QString& text, char32_t (*map)(char32_t))
+{
+    QList<uint> letters = text.toUcs4();
+    for (uint& c : letters) c = map(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(letters.constData()), letters.size());
+}
+
+} // namespace
+
+QString serverUpper(const QString& text) { return mapped(text, upperLetter); }
+
+QString serverLower(const QString& text) { return mapped(text, lowerLetter); }
+
 QStringList wrappedStatement(const QString& sql, const QString& orderField)
 {
     QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), forms::kWhereMarker,
@@ -72,11 +100,11 @@ QString criterionLine(const QString& column, const QString& operador, const QStr
     switch (mode) {
     case LetterCase::Maiusculas:
         expression = QStringLiteral("Upper(") + quoted + u')';
-        value = asciiUpper(typed);
+        value = serverUpper(typed);
         break;
     case LetterCase::Minusculas:
         expression = QStringLiteral("Lower(") + quoted + u')';
-        value = asciiLower(typed);
+        value = serverLower(typed);
         break;
     case LetterCase::Identico:
         expression = quoted;
@@ -134,7 +162,7 @@ QString toggledOrderStatement(const QString& s, const QString& fieldName)
 
 QString searchPattern(const QString& typed, MatchMode mode)
 {
-    const QString t = trimBlanks(asciiUpper(typed));
+    const QString t = trimBlanks(serverUpper(typed));
     switch (mode) {
     case MatchMode::Conteudo: return u'%' + t + u'%';
     case MatchMode::IniciadoPor: return t + u'%';
