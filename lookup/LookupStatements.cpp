@@ -49,23 +49,31 @@ QString asciiLower(const QString& text)
 namespace {
 
 // One code point to one code point, as the server's case functions map letters (Unicode's
-// simple mappings). Qt leaves alone the few letters whose full mapping has more than one
-// letter; their one-letter mapping is the title-case letter (ᾳ → ᾼ), and İ's is i.
+// simple mappings). Qt leaves alone the few small letters whose full mapping has more than
+// one letter; their one-letter mapping is their title-case letter (ᾳ → ᾼ), and İ's is i.
 char32_t upperLetter(char32_t c)
 {
     const char32_t upper = QChar::toUpper(c);
-    if (upper != c) return upper;
+    if (upper != c || QChar::category(c) != QChar::Letter_Lowercase) return upper;
     const char32_t title = QChar::toTitleCase(c);
-    return title != c && QChar::category(title) == QChar::Letter_Titlecase ? title : c;
+    return QChar::category(title) == QChar::Letter_Titlecase ? title : c;
 }
 
 char32_t lowerLetter(char32_t c) { return c == U'\u0130' ? U'i' : QChar::toLower(c); }
 
 QString mapped(const QString& text, char32_t (*map)(char32_t))
 {
-    QList<uint> letters = text.toUcs4();
-    for (uint& c : letters) c = map(c);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(letters.constData()), letters.size());
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        out.append(QStringView(QChar::fromUcs4(map(c))));
+    }
+    return out;
 }
 
 } // namespace

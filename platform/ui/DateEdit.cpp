@@ -49,6 +49,13 @@ void DateEdit::setDate(const QDate& date)
     if (before != accepted_) emit dateChanged(accepted_);
 }
 
+void DateEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // However the field was entered, typing into an empty one starts with the day.
+    if (blank()) setCursorPosition(0);
+}
+
 void DateEdit::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);

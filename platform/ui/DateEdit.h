@@ -6,11 +6,11 @@
 namespace ui {
 
 // A date field with masked dd/mm/yyyy input that can also be empty. An empty field has
-// no date (date() is invalid), so it is told apart from every real date. A click into an
-// empty field puts the cursor at its start, where typing fills day, month and year in
-// order. Leaving the field with a text that is neither empty nor a date of the calendar
-// (half typed, or 31/02) is refused: a warning says what to fix, the text stays as typed
-// and the focus stays in the field.
+// no date (date() is invalid), so it is told apart from every real date. However an empty
+// field is entered (a click anywhere in it included), the cursor goes to its start, where
+// typing fills day, month and year in order. Leaving the field with a text that is neither
+// empty nor a date of the calendar (half typed, or 31/02) is refused: a warning says what
+// to fix, the text stays as typed and the focus stays in the field.
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -31,6 +31,7 @@ signals:
     void dateChanged(const QDate& date);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 

@@ -176,14 +176,15 @@ TEST_F(PesquisaGlobal5, TypedTextTakesTheServersLetterCase)
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         const auto it = server.find(c);
         const std::pair<char32_t, char32_t> expected = it == server.end() ? std::pair{c, c} : it->second;
-        const QString letter = QString::fromUcs4(&c, 1);
-        const QList<uint> upper = lookup::serverUpper(letter).toUcs4();
-        const QList<uint> lower = lookup::serverLower(letter).toUcs4();
-        if (upper == QList<uint>{expected.first} && lower == QList<uint>{expected.second}) continue;
+        const auto text = [](char32_t letter) { return QStringView(QChar::fromUcs4(letter)).toString(); };
+        const QString letter = text(c);
+        const QString upper = lookup::serverUpper(letter);
+        const QString lower = lookup::serverLower(letter);
+        if (upper == text(expected.first) && lower == text(expected.second)) continue;
         ++differences;
         ADD_FAILURE() << std::hex << "U+" << unsigned(c) << ": server " << unsigned(expected.first) << "/"
-                      << unsigned(expected.second) << ", typed text " << (upper.size() == 1 ? upper[0] : 0) << "/"
-                      << (lower.size() == 1 ? lower[0] : 0);
+                      << unsigned(expected.second) << ", typed text " << upper.toStdString() << "/"
+                      << lower.toStdString();
     }
 }
 
