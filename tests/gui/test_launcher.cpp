@@ -92,8 +92,8 @@ int number(PGconn* c, const std::string& sql)
 
 // While the CT-e table is locked by another session, "Visualiza" (Alt+V) twenty times in a
 // row: each time the progress window is on the screen, on top, within a second of the key,
-// while the report's statement waits on the lock; its "Cancelar" ends the statement on the
-// server within a second; the next Alt+V starts the report again.
+// while the report's statement waits on the lock; its "Cancelar" (or Esc) ends the statement
+// on the server within a second; the next Alt+V starts the report again.
 TEST(Launcher, TheProgressWindowComesWhileTheStatementWaitsOnALock)
 {
     const testsupport::TestDb& db = testsupport::database();
@@ -155,16 +155,19 @@ TEST(Launcher, TheProgressWindowComesWhileTheStatementWaitsOnALock)
                   1)
             << "the report's statement waits on the lock";
 
-        // "Cancelar": the button in the middle of the window's bottom.
+        // "Cancelar" (the button in the middle of the window's bottom), or Esc every other run.
         const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), hex(progress)});
         static const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
         const auto m = size.match(geometry);
         ASSERT_TRUE(m.hasMatch()) << geometry.toStdString();
         QElapsedTimer clicked;
         clicked.start();
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), hex(progress),
-                 QString::number(m.captured(1).toInt() / 2), QString::number(m.captured(2).toInt() - 22),
-                 QStringLiteral("click"), QStringLiteral("1")});
+        if (run % 2 == 1)
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), hex(progress),
+                     QString::number(m.captured(1).toInt() / 2), QString::number(m.captured(2).toInt() - 22),
+                     QStringLiteral("click"), QStringLiteral("1")});
+        else
+            xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return number(observer, "select count(*) from pg_stat_activity where " + others + " and state = 'active'") == 0;
         }, 5000)) << "the statements still run 5 s after Cancelar";
@@ -176,7 +179,7 @@ TEST(Launcher, TheProgressWindowComesWhileTheStatementWaitsOnALock)
     std::sort(shown.begin(), shown.end());
     std::sort(freed.begin(), freed.end());
     std::cerr << "progress window after Alt+V: " << shown.front() << " to " << shown.back()
-              << " ms; server freed after Cancelar: " << freed.front() << " to " << freed.back() << " ms\n";
+              << " ms; server freed after Cancelar or Esc: " << freed.front() << " to " << freed.back() << " ms\n";
 
     xdotool({QStringLiteral("key"), QStringLiteral("alt+s")});
     EXPECT_TRUE(host.waitForFinished(15000)) << "the launcher did not end after Alt+S";
