@@ -16,7 +16,11 @@ COMISSAO_EXPORT void DBSync(void* /*ignorado1*/, PGconn* handle, void* /*ignorad
 
 COMISSAO_EXPORT void Ex_F_RFaturamentoLiquidoComissaoMotorista(void* /*ignorado*/, unsigned char Modal)
 {
-    protegido([&] { Biblioteca::instancia().abrirRelatorio(Modal != 0); });
+    protegido([&] {
+        // A refused window: the user read the warning, the host learns it too.
+        const std::string recusa = Biblioteca::instancia().abrirRelatorio(Modal != 0);
+        if (!recusa.empty()) plugin::registraErro(recusa);
+    });
 }
 
 COMISSAO_EXPORT void LibExit()
