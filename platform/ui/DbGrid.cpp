@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <map>
 
 namespace ui {
@@ -238,25 +239,73 @@ void DbGrid::applyColumnWidths()
     }
 }
 
+std::vector<int> fitColumnWidths(const std::vector<int>& wanted, int available, int least)
+{
+    auto total = [&](int cap) {
+        long sum = 0;
+        for (const int w : wanted) sum += std::min(w, std::max(cap, least));
+        return sum;
+    };
+    const int widest = wanted.empty() ? 0 : *std::max_element(wanted.begin(), wanted.end());
+    if (total(widest) <= available) return wanted;
+    // The largest common cap that still fits (total() grows with the cap).
+    int low = least;
+    int high = widest;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (total(mid) <= available)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    std::vector<int> widths;
+    widths.reserve(wanted.size());
+    for (const int w : wanted) widths.push_back(std::min(w, std::max(low, least)));
+    return widths;
+}
+
 void DbGrid::fitFieldColumns()
 {
-    // The last column takes the rest of the grid. The others are sized to their
-    // contents when the fields change, and keep their widths while the same fields come
-    // back (another search on the same statement), so the columns do not jump.
+    // Each column takes the widest contents it has shown while the same fields come back
+    // (another search on the same statement), so the columns grow to what they show and
+    // never jump narrower; a first search without rows leaves them as wide as their titles
+    // until rows come.
     horizontalHeader()->setStretchLastSection(true);
     QStringList fields;
     const db::Query* q = query();
     if (q && q->isActive()) fields = q->fieldNames();
     if (fields.isEmpty()) return;
     if (fields != sizedFields_) {
-        resizeColumnsToContents();
         sizedFields_ = fields;
-        sizedWidths_.clear();
-        for (int c = 0; c < fields.size(); ++c) sizedWidths_.push_back(columnWidth(c));
-        return;
+        wantedWidths_.assign(static_cast<size_t>(fields.size()), 0);
     }
-    // A reset of the model gave the header its default widths back.
-    for (int c = 0; c + 1 < static_cast<int>(sizedWidths_.size()); ++c) setColumnWidth(c, sizedWidths_[static_cast<size_t>(c)]);
+    for (int c = 0; c < fields.size(); ++c) {
+        const int contents = std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+        wantedWidths_[static_cast<size_t>(c)] = std::max(wantedWidths_[static_cast<size_t>(c)], contents);
+    }
+    fitWantedWidths();
+}
+
+void DbGrid::fitWantedWidths()
+{
+    if (wantedWidths_.empty() || !model_->columns().empty()) return;
+    std::vector<int> wanted;
+    std::vector<int> shown;
+    for (int c = 0; c < static_cast<int>(wantedWidths_.size()); ++c)
+        if (!isColumnHidden(c)) {
+            wanted.push_back(wantedWidths_[static_cast<size_t>(c)]);
+            shown.push_back(c);
+        }
+    const int least = fontMetrics().averageCharWidth() * 10;
+    const std::vector<int> widths = fitColumnWidths(wanted, viewport()->width(), least);
+    // The last shown column stretches over the rest; the others take their widths.
+    for (size_t i = 0; i + 1 < shown.size(); ++i) setColumnWidth(shown[i], widths[i]);
+}
+
+void DbGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitWantedWidths();
 }
 
 void DbGrid::setFooterVisible(bool visible)

@@ -62,13 +62,20 @@ private:
     int currentRow_ = -1;
 };
 
+// Widths for columns that each want `wanted` pixels within `available`: all as wanted when
+// they fit; otherwise the widest are narrowed to one common width, never below `least`
+// (nor below what they want), until they fit. Narrow columns (codes, dates) stay whole and
+// long texts give way; when even that is too wide, the grid scrolls.
+std::vector<int> fitColumnWidths(const std::vector<int>& wanted, int available, int least);
+
 class GridFooter;
 
 // The data-aware grid: shows a query through a QueryModel, read-only, with bold
 // column titles. The current row is the query's current row both ways; the current
 // column is the grid's selected index. A click on a column title is reported, not
-// acted on. Without a fixed set of columns, the columns fit their contents when the
-// query's fields change and the last one fills the rest of the grid. An optional footer row under the rows shows a text under any column
+// acted on. Without a fixed set of columns, each column is as wide as the widest contents
+// it has shown for the same fields, within the grid's width (fitColumnWidths), and the
+// last one fills the rest of the grid. An optional footer row under the rows shows a text under any column
 // (summaries that the window computes).
 class DbGrid : public QTableView {
     Q_OBJECT
@@ -101,18 +108,20 @@ signals:
 
 protected:
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followQuery(int row);
     void afterReset();
     void applyColumnWidths();
     void fitFieldColumns();
+    void fitWantedWidths();
 
     QueryModel* model_;
     GridFooter* footer_;
     bool moving_ = false;
     QStringList sizedFields_; // the fields the column widths were last fitted to
-    std::vector<int> sizedWidths_;
+    std::vector<int> wantedWidths_; // per column: the widest its contents have been for these fields
 };
 
 } // namespace ui

@@ -138,18 +138,20 @@ TEST(Launcher, TheProgressWindowComesWhileTheStatementWaitsOnALock)
         QElapsedTimer pressed;
         pressed.start();
         xdotool({QStringLiteral("key"), QStringLiteral("alt+v")});
+        // On top of the stack and mapped: the window manager stacks a window when it is asked
+        // to map it, and maps it a moment later, so both are waited for; the time is when
+        // both were seen (at most a poll late).
         qulonglong progress = 0;
         const bool came = QTest::qWaitFor([&] {
             const qulonglong top = stacking.top();
             if (top == 0 || top == window) return false;
             if (progress != top && role(top).contains(QStringLiteral("F_Progresso"))) progress = top;
-            return progress == top;
+            return progress == top && viewable(progress);
         }, 15000);
-        const qint64 after = pressed.elapsed() - stacking.sinceChange();
-        ASSERT_TRUE(came) << "no progress window within 15 s";
+        const qint64 after = pressed.elapsed();
+        ASSERT_TRUE(came) << "no progress window on the screen within 15 s";
         shown.push_back(after);
         EXPECT_LE(after, 1000) << "the progress window came after " << after << " ms";
-        EXPECT_TRUE(viewable(progress));
         EXPECT_GE(number(observer, "select count(*) from pg_stat_activity where " + others
                                        + " and state = 'active' and wait_event_type = 'Lock'"),
                   1)

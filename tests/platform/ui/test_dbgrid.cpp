@@ -134,6 +134,47 @@ TEST_F(DbGridTest, FixedColumnsShowTheirFieldsTitlesAndWidths)
     EXPECT_EQ(cell(3, 2), QStringLiteral("Ana"));
 }
 
+TEST(FitColumnWidths, NarrowColumnsStayWholeAndLongTextsGiveWay)
+{
+    struct Case {
+        std::vector<int> wanted;
+        int available;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {{60, 150, 150, 300}, 700, {60, 150, 150, 300}}, // fits: as wanted
+        {{60, 150, 150, 400}, 700, {60, 150, 150, 340}}, // one long text narrowed
+        {{60, 150, 400, 400}, 700, {60, 150, 245, 245}}, // two alike, the dates whole
+        {{60, 150, 150, 400}, 300, {60, 80, 80, 80}},    // nothing below the least: the grid scrolls
+        {{}, 500, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::fitColumnWidths(c.wanted, c.available, 80), c.widths);
+}
+
+TEST_F(DbGridTest, ColumnsGrowToTheRowsThatComeAndStayWithinTheGrid)
+{
+    // A first search without rows sizes the columns to their titles; the rows of the next
+    // search on the same statement widen them (a date is not cut to its title's width).
+    db::Query q(session_->database());
+    q.setSql(QStringLiteral("select codigo \"Código\", '31/03/2024 10:00:0' || codigo "
+                            "\"Data\", rpad(nome, 300, '.') \"Nome\" from public.amostra where codigo > :acima order by codigo"));
+    q.param(QStringLiteral("acima")).setInteger(99);
+    q.open();
+    grid->setQuery(&q);
+    const int titleWide = grid->columnWidth(1);
+    q.close();
+    q.param(QStringLiteral("acima")).setInteger(0);
+    q.open();
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    const QString date = grid->model()->index(0, 1).data().toString();
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(date));
+    EXPECT_GT(grid->columnWidth(1), titleWide);
+    // The long names give way: every column ends within the grid.
+    QHeaderView* h = grid->horizontalHeader();
+    EXPECT_EQ(h->sectionViewportPosition(2) + h->sectionSize(2), grid->viewport()->width());
+    grid->setQuery(query.get());
+}
+
 TEST_F(DbGridTest, TheFooterRowSitsUnderTheRowsAndFollowsItsColumn)
 {
     EXPECT_FALSE(grid->isFooterVisible());
