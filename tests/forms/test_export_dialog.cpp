@@ -1,16 +1,23 @@
 #include "forms/C_Print_Form5.h"
 #include "forms/SpreadsheetOpener.h"
 #include "forms/U_RelatorioExportar.h"
+#include "platform/report/Pipeline.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Progress.h"
 #include "tests/forms/ExportFixture.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Widgets.h"
 #include "tests/support/XlsxRead.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -94,20 +101,25 @@ TEST_F(ExportDialogTest, SavesToTheChosenFormatAndPath)
             dialog->b_arquivo->click();
             EXPECT_EQ(dialog->caminho->text(), base + QStringLiteral(".xlsx"));
 
-            // PDF: ".pdf" goes after whatever the field holds.
-            messages_.clear();
-            dialog->cxComboFormaExportar->setCurrentIndex(1);
-            dialog->caminho->setText(base);
-            dialog->B_Localiza->click();
-            ASSERT_EQ(messages_.messages().size(), 1u);
-            EXPECT_EQ(messages_.messages()[0].text, QStringLiteral("Relatório exportado com sucesso"));
-            EXPECT_TRUE(testsupport::pdfPages(base + QStringLiteral(".pdf")).join(QString())
-                            .contains(QStringLiteral("Titulo do relatorio")));
+            // PDF: ".pdf" goes after a name without it, and only there.
+            for (const QString& digitado : {base, base + QStringLiteral(".pdf")}) {
+                SCOPED_TRACE(digitado.toStdString());
+                QFile::remove(base + QStringLiteral(".pdf"));
+                messages_.clear();
+                dialog->cxComboFormaExportar->setCurrentIndex(1);
+                dialog->caminho->setText(digitado);
+                dialog->B_Localiza->click();
+                ASSERT_EQ(messages_.messages().size(), 1u);
+                EXPECT_EQ(messages_.messages()[0].text, QStringLiteral("Relatório exportado com sucesso"));
+                EXPECT_TRUE(testsupport::pdfPages(base + QStringLiteral(".pdf")).join(QString())
+                                .contains(QStringLiteral("Titulo do relatorio")));
+                EXPECT_FALSE(QFile::exists(base + QStringLiteral(".pdf.pdf")));
+            }
 
-            // Excel: the path as typed, and the offer to open it.
+            // Excel: ".xlsx" after a name without it, and the offer to open it.
             messages_.clear();
             dialog->cxComboFormaExportar->setCurrentIndex(0);
-            dialog->caminho->setText(base + QStringLiteral(".xlsx"));
+            dialog->caminho->setText(base);
             dialog->B_Localiza->click();
             ASSERT_EQ(messages_.messages().size(), 1u);
             EXPECT_EQ(messages_.messages()[0].kind, ui::MessageKind::Question);
@@ -122,6 +134,115 @@ TEST_F(ExportDialogTest, SavesToTheChosenFormatAndPath)
     owner.exportar_relatorio(q.get(), &r, 0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(owner.findChild<TF_RelatorioExportar*>(), nullptr); // released when closed
+}
+
+// Runs `act` inside the export dialog opened on the query and the report, then closes it.
+void emDialogo(db::Query* q, report::Report* r, const std::function<void(TF_RelatorioExportar*)>& act)
+{
+    TF_Print_Form5 owner;
+    bool ran = false;
+    std::function<void()> waitForDialog = [&] {
+        auto* dialog = owner.findChild<TF_RelatorioExportar*>();
+        if (!dialog || !dialog->isVisible()) {
+            QTimer::singleShot(10, &owner, waitForDialog);
+            return;
+        }
+        ran = true;
+        const auto finish = qScopeGuard([dialog] {
+            if (dialog->isVisible()) dialog->B_Sair->click();
+        });
+        act(dialog);
+    };
+    QTimer::singleShot(0, &owner, waitForDialog);
+    owner.exportar_relatorio(q, r, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A PDF export into a folder that is not there says why, and nothing else.
+TEST_F(ExportDialogTest, APdfIntoAMissingFolderSaysWhy)
+{
+    report::Report r;
+    r.title.define(10, {{report::Label(QStringLiteral("Titulo")), nullptr, report::Arial(12), report::Align::Left, 10, 0, 120}});
+    const QString destino = work(QStringLiteral("pasta-que-nao-existe/relatorio"));
+    emDialogo(nullptr, &r, [&](TF_RelatorioExportar* dialog) {
+        dialog->cxComboFormaExportar->setCurrentIndex(1);
+        dialog->caminho->setText(destino);
+        dialog->B_Localiza->click();
+        EXPECT_TRUE(dialog->isVisible());
+    });
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    const ui::Message& m = messages_.messages()[0];
+    EXPECT_EQ(m.kind, ui::MessageKind::Warning);
+    EXPECT_TRUE(m.text.contains(QStringLiteral("pasta inexistente"))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(destino + QStringLiteral(".pdf"))) << m.text.toStdString();
+}
+
+// Esc closes the open "Formato" list and leaves the dialog open; Alt+S is "Salvar", and
+// "Sair" has a letter of its own.
+TEST_F(ExportDialogTest, EscClosesTheOpenListAndAltSSaves)
+{
+    emDialogo(nullptr, nullptr, [&](TF_RelatorioExportar* dialog) {
+        ASSERT_NO_FATAL_FAILURE(testsupport::showActive(*dialog));
+        QComboBox* formato = dialog->cxComboFormaExportar;
+        formato->setFocus();
+        formato->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(formato->view()->window()));
+        QTest::keyClick(formato->view(), Qt::Key_Escape);
+        EXPECT_FALSE(formato->view()->isVisible());
+        EXPECT_TRUE(dialog->isVisible());
+
+        EXPECT_EQ(dialog->B_Localiza->text(), QStringLiteral("&Salvar"));
+        EXPECT_NE(ui::mnemonicOf(dialog->B_Sair->text()), QChar(u's')) << dialog->B_Sair->text().toStdString();
+        EXPECT_EQ(dialog->B_Sair->text().remove(QLatin1Char('&')), QStringLiteral("Sair"));
+        // With an empty path, "Salvar" answers with its message: Alt+S reached it.
+        QTest::keyClick(dialog, Qt::Key_S, Qt::AltModifier);
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_EQ(messages_.messages()[0].text,
+                  QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        EXPECT_TRUE(dialog->isVisible());
+        // Sair's own letter closes the dialog.
+        QTest::keyClick(dialog, ui::mnemonicOf(dialog->B_Sair->text()).toLatin1(), Qt::AltModifier);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+}
+
+// While a PDF export runs, its progress window is modal over the dialog, and a second
+// "Salvar" that still reaches the dialog starts nothing.
+TEST_F(ExportDialogTest, TheProgressIsModalOverTheDialogAndASecondSaveIsRefused)
+{
+    report::MemoryPipeline data{{QStringLiteral("N")}, {}};
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 50000; ++i) rows.push_back({i});
+    data.setRows(rows);
+    report::Report r;
+    r.pipeline = &data;
+    r.detail.define(4, {{report::Field(QStringLiteral("N")), {}, report::Arial(7), report::Align::Left, 10, 0, 40}});
+    const QString destino = work(QStringLiteral("longo-dialogo"));
+    QFile::remove(destino + QStringLiteral(".pdf"));
+    ui::Progress::setShowDelay(0);
+    const auto restore = qScopeGuard([] { ui::Progress::setShowDelay(500); });
+
+    emDialogo(nullptr, &r, [&](TF_RelatorioExportar* dialog) {
+        bool visto = false;
+        testsupport::ProgressCanceller canceller([&] {
+            visto = true;
+            QDialog* progresso = testsupport::progressWindow();
+            EXPECT_EQ(progresso->parentWidget(), dialog);
+            EXPECT_EQ(progresso->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(QApplication::activeModalWidget(), progresso);
+            dialog->B_Localiza->click(); // a click that gets through all the same
+        });
+        canceller.start();
+        dialog->cxComboFormaExportar->setCurrentIndex(1);
+        dialog->caminho->setText(destino);
+        dialog->B_Localiza->click();
+        canceller.stop();
+        EXPECT_TRUE(visto) << "no progress window";
+        EXPECT_TRUE(dialog->isVisible());
+    });
+    // Cancelled: nothing written, nothing said, and no second export ran.
+    EXPECT_TRUE(messages_.messages().empty());
+    EXPECT_FALSE(QFile::exists(destino + QStringLiteral(".pdf")));
 }
 
 } // namespace
