@@ -1,6 +1,7 @@
 #include "reports/commission/PedidoLote.h"
 
 #include "errors/Mascara.h"
+#include "platform/io/AtomicFile.h"
 
 #include <QSet>
 
@@ -89,6 +90,9 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
         }
     }
     if (p.arquivoPdf.isEmpty() && p.arquivoXlsx.isEmpty()) return falha(QStringLiteral("--pdf or --xlsx is required"));
+    // One file cannot hold both: the second would replace the first.
+    if (io::sameFile(p.arquivoPdf, p.arquivoXlsx))
+        return falha(QStringLiteral("--pdf and --xlsx name the same file (%1): give each its own").arg(eco(p.arquivoXlsx)));
     for (const char* exigida : {"--from", "--to"})
         if (!vistos.contains(QLatin1String(exigida))) return falha(QStringLiteral("%1 is required").arg(QLatin1String(exigida)));
 

@@ -39,8 +39,8 @@ struct PedidoLote {
 // Reads the report's options. On a mistake (an unknown or repeated option, a missing
 // value, a date that is no dd/mm/yyyy date, a code that is no whole number, a --timeout
 // outside 1..kTempoLimiteMaximo seconds, a missing --pdf or --xlsx (either or both),
-// --from or --to, or a combination the window does not allow) returns nothing and sets
-// `erro`.
+// --pdf and --xlsx naming one file however spelled, --from or --to, or a combination the
+// window does not allow) returns nothing and sets `erro`.
 std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro);
 
 } // namespace comissao
