@@ -148,13 +148,14 @@ TEST_F(LayoutsGerador, AYearOfEitherLayoutPutsNoTextOverAnotherAndStaysOnThePape
 // Over a year, no page of the analytic report opens with a trip's bonus block or with a
 // driver's totals: each goes to the next page with the last line above it. And the
 // bonus block keeps some room from what follows it.
-TEST_F(LayoutsGerador, AYearOfTheAnalyticLayoutBeginsNoPageWithABonusBlockOrADriversTotal)
+TEST_F(LayoutsGerador, AYearOfTheAnalyticLayoutOpensEveryPageWithADriversName)
 {
     report::Report& r = prepara(rel_, Analitico, ano_);
     const Document d = r.generate();
     ASSERT_GT(d.pageCount(), 10);
     const report::Unit corpo = report::mm(r.page.marginTop + r.pageHeader.height);
     int moved = 0;
+    int continued = 0;
     for (int p = 1; p < d.pageCount(); ++p) {
         const auto& prims = d.pages.at(static_cast<size_t>(p)).primitives;
         const auto first = std::find_if(prims.begin(), prims.end(), [&](const report::Primitive& q) {
@@ -163,11 +164,21 @@ TEST_F(LayoutsGerador, AYearOfTheAnalyticLayoutBeginsNoPageWithABonusBlockOrADri
         if (first == prims.end()) continue;
         EXPECT_NE(first->text, QStringLiteral("Consumo")) << "page " << p + 1 << " opens with a bonus block";
         EXPECT_NE(first->text, QStringLiteral("Gratificação:")) << "page " << p + 1 << " opens with a driver's total";
-        // What opens a page: a driver's name or a trip's line, at the left margin.
+        // What opens a page: a driver's name, a new driver's or, when his lines run on, his
+        // again, marked as continued.
+        EXPECT_EQ(first->text, QStringLiteral("Motorista:")) << "page " << p + 1;
         EXPECT_LT(report::toMm(first->x) - r.page.marginLeft, 1.0) << "page " << p + 1 << ": " << first->text.toStdString();
+        const auto continuacao = std::find_if(prims.begin(), prims.end(), [](const report::Primitive& q) {
+            return q.text == QStringLiteral("(continuação)");
+        });
+        if (continuacao != prims.end()) {
+            EXPECT_EQ(continuacao->y, first->y) << "page " << p + 1;
+            ++continued;
+        }
         ++moved;
     }
     EXPECT_GT(moved, 10);
+    EXPECT_GT(continued, 5);
 
     // The gap: every bonus value ends above the next primitive below it on its page.
     for (int p = 0; p < d.pageCount(); ++p) {
