@@ -16,7 +16,7 @@ void writeMembers(QXmlStreamWriter& w, const Remotable& object);
 // Every type of the services lives in a namespace; one the registry holds empty is one the
 // contracts do not give. Written anyway, its elements would travel in no namespace and the
 // service would not read them: refused instead, naming the type whose namespace is missing.
-const QString& known(const QString& nameSpace, const TypeEntry& type, std::string_view what)
+QString known(const QString& nameSpace, const TypeEntry& type, std::string_view what)
 {
     if (nameSpace.isEmpty())
         throw ContractError("the XML namespace of " + std::string(type.unit) + "." + std::string(type.name())
@@ -150,7 +150,7 @@ void writeObject(QXmlStreamWriter& w, const Remotable& object)
     // Namespaces always by prefix, never as the default namespace: an element without
     // prefix is in no namespace, as unqualified members must be.
     const TypeEntry& entry = *object.type().entry;
-    const QString& ns = known(entry.nameSpace(), entry, "its element");
+    const QString ns = known(entry.nameSpace(), entry, "its element");
     w.writeNamespace(ns, QStringLiteral("c"));
     w.writeNamespace(QString::fromLatin1(xsiNamespace), QStringLiteral("xsi"));
     writeElement(w, ns, entry.xmlName(), object);

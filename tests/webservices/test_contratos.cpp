@@ -157,9 +157,10 @@ TEST_F(Contratos, DestroyingReleasesEverythingOwned)
 
 TEST_F(Contratos, TableRowsAndArraysTravelUnderTheServicesNames)
 {
-    // Ravex's namespace is not known, so its contracts are only read: each Table element a
-    // Table1 row.
-    const QString xml = QStringLiteral("<sgrRetornaReservasCliente><Table/><Table></Table></sgrRetornaReservasCliente>");
+    // Ravex's namespace is not known, so its contracts are only read: the array Table, each
+    // of its Table elements a Table1 row.
+    const QString xml =
+        QStringLiteral("<sgrRetornaReservasCliente><Table><Table/><Table></Table></Table></sgrRetornaReservasCliente>");
     Object lido = fromXml(xml, tipos(), "WSIntegracaoRavex", "sgrRetornaReservasCliente");
     auto* back = dynamic_cast<WSIntegracaoRavex::sgrRetornaReservasCliente*>(lido.get());
     ASSERT_NE(back, nullptr);

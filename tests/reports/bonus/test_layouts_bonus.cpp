@@ -2,6 +2,7 @@
 // hand-checked fixture (fixtures/bonus.sql): every figure as printed, read back from the
 // PDF with pdftotext.
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
