@@ -195,14 +195,16 @@ TEST_F(ExportDialogTest, EscClosesTheOpenListAndAltSSaves)
         EXPECT_NE(ui::mnemonicOf(dialog->B_Sair->text()), QChar(u's')) << dialog->B_Sair->text().toStdString();
         EXPECT_EQ(dialog->B_Sair->text().remove(QLatin1Char('&')), QStringLiteral("Sair"));
         // With an empty path, "Salvar" answers with its message: Alt+S reached it.
+        // A button's shortcut clicks it a moment later, as a click seen on the screen.
         QTest::keyClick(dialog, Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages_.messages().empty(); }, 2000));
         ASSERT_EQ(messages_.messages().size(), 1u);
         EXPECT_EQ(messages_.messages()[0].text,
                   QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
         EXPECT_TRUE(dialog->isVisible());
         // Sair's own letter closes the dialog.
         QTest::keyClick(dialog, ui::mnemonicOf(dialog->B_Sair->text()).toLatin1(), Qt::AltModifier);
-        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000));
     });
 }
 

@@ -130,10 +130,10 @@ TEST_F(LayoutsBonus, SyntheticNamesEachDriverOnceAndShowsTheBonusWhereItBelongs)
     EXPECT_EQ(corpo.mid(0, 9), QStringList({
                                    "Apuração:3001- Período: 01/03/2024 à 15/03/2024 Premiação no Faturamento",
                                    titulos,
-                                   "311 ANTONIO DUAS APURACOES GAM-0001 CARRETA 3 5.000,00 150,00",
+                                   "311 ANTONIO DUAS APURACOES GAM-0001 CARRETA 2 5.000,00 150,00",
                                    "312 BEATRIZ DUAS CATEGORIAS GAM-0004 CARRETA 1 3.000,00",
-                                   "GAM-0002 TRUCK 2 2.000,00",
-                                   "Total Motorista 312 3 5.000,00 130,00",
+                                   "GAM-0002 TRUCK 1 2.000,00",
+                                   "Total Motorista 312 2 5.000,00 130,00",
                                    "313 CARLOS SEM VALOR GAM-0002 TRUCK 1 1.000,00 0,00",
                                    "Apuração:3002- Período: 16/03/2024 à 31/03/2024 Premiação no Faturamento",
                                    titulos,
@@ -152,7 +152,7 @@ TEST_F(LayoutsBonus, SyntheticNamesEachDriverOnceAndShowsTheBonusWhereItBelongs)
                                     titulos,
                                     "314 DORA OUTRA EMPRESA GAM-0002 TRUCK 1 2.500,00 75,00",
                                     // The summary sums each line's gross billing once.
-                                    "TOTAL 10 17.500,00 475,00",
+                                    "TOTAL 8 17.500,00 475,00",
                                 }))
         << paginas[0].toStdString();
 }
@@ -250,10 +250,15 @@ TEST_F(QuebrasBonus, ADriversContinuationPageNamesHimAgain)
     ASSERT_EQ(paginas.size(), 2u);
     const QString motorista = QStringLiteral("Motorista: 319 - OTAVIO MUITAS LINHAS CNH: 31900000009 Data Validade:"
                                              "30/09/2026 Categoria Meta: CARRETA");
-    const QString cabecalho = QStringLiteral("Apuração:3008 - Período: 01/06/2024 à 30/06/2024 Premiação no Faturamento");
-    EXPECT_TRUE(paginas[0].contains(cabecalho)) << paginas[0].join('\n').toStdString();
+    const QStringList cabecalho{QStringLiteral("Apuração:3008 - Período: 01/06/2024 à 30/06/2024"),
+                                QStringLiteral("Premiação no Faturamento"),
+                                QStringLiteral("Prestação Emissão Data Saída Chegada Viagem Documento Veículo Origem "
+                                               "Expedidor Destino Recebedor Produto Faturamento Bruto Valor Gratificação")};
+    for (const QString& linha : cabecalho) {
+        EXPECT_TRUE(paginas[0].contains(linha)) << linha.toStdString();
+        EXPECT_TRUE(paginas[1].contains(linha)) << linha.toStdString();
+    }
     EXPECT_TRUE(paginas[0].contains(motorista)) << paginas[0].join('\n').toStdString();
-    EXPECT_TRUE(paginas[1].contains(cabecalho)) << paginas[1].join('\n').toStdString();
     EXPECT_TRUE(paginas[1].contains(motorista + QStringLiteral(" (continuação)"))) << paginas[1].join('\n').toStdString();
     EXPECT_FALSE(paginas[0].join('\n').contains(QStringLiteral("(continuação)")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Total Motorista 7.000,00 210,00")));

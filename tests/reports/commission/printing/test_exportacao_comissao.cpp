@@ -113,10 +113,12 @@ TEST_F(ExportacaoComissao, TheExportButtonWritesTheRowsAndThePages)
         ASSERT_FALSE(folhas.empty());
         EXPECT_EQ(folhas[0].name, QStringLiteral("Relatório"));
         EXPECT_EQ(folhas[0].rowCount(), linhas + 1);
+        // The statement's own names, upper case as it writes them (the server's are lower).
         for (int c = 0; c < campos.size(); ++c) {
             ASSERT_TRUE(folhas[0].at(0, c));
-            EXPECT_EQ(folhas[0].at(0, c)->text, campos[c]);
+            EXPECT_EQ(folhas[0].at(0, c)->text, campos[c].toUpper());
         }
+        EXPECT_EQ(folhas[0].at(0, campos.indexOf(QStringLiteral("nome_motorista")))->text, QStringLiteral("NOME_MOTORISTA"));
         const QStringList paginas = testsupport::pdfPages(base + QStringLiteral(".pdf"));
         ASSERT_FALSE(paginas.isEmpty());
         EXPECT_TRUE(paginas[0].contains(QStringLiteral("Empresa:")));
