@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
@@ -165,6 +166,14 @@ TEST(LoteExportacao, TheLauncherWritesTheSpreadsheet)
     EXPECT_EQ(status, 0) << saida.toStdString();
     EXPECT_TRUE(QFile::exists(xlsx));
     EXPECT_FALSE(testsupport::pdfPages(pdf).isEmpty());
+
+    // One file for both: refused with status 2 before anything is written.
+    QFile::remove(xlsx);
+    std::tie(status, saida) = hospeda(QStringList{QStringLiteral("--xlsx"), xlsx, QStringLiteral("--pdf"),
+                                                  QFileInfo(xlsx).absolutePath() + QStringLiteral("/./lote.xlsx")} + marco);
+    EXPECT_EQ(status, 2) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("--pdf and --xlsx name the same file"))) << saida.toStdString();
+    EXPECT_FALSE(QFile::exists(xlsx));
 
     // Nothing to export: the window's message and status 3, no file.
     QFile::remove(xlsx);
