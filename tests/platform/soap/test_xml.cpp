@@ -230,32 +230,15 @@ TEST(XmlNamespaces, AnUnknownNamespaceRefusesToBeWrittenNamingTheType)
         {"Lista", Kind::Array, "ArrayOfParte", Optional | Nillable, "Parte"},
         {"Solto", Kind::String, {}, Optional | Unqualified, {}},
     };
-    const auto classe = [](std::string_view name, std::string_view ns, std::span<const PropertyDecl> p,
-                           std::string_view base = {}) {
-        TypeDecl t;
-        t.category = Category::Class;
-        t.name = name;
-        t.nameSpace = ns;
-        t.properties = p;
-        t.base = base;
-        t.membersSettled = true;
-        return t;
-    };
+    using soaptest::classe;
     static const TypeDecl tipos[] = {
-        classe("SemNamespace", {}, {}),
-        classe("BaseSemNamespace", {}, mBase),
-        classe("Derivada", soaptest::nsA, mFilho, "BaseSemNamespace"),
-        classe("Parte", soaptest::nsA, {}),
-        classe("ParteSemNamespace", {}, {}, "Parte"),
-        classe("Raiz", soaptest::nsA, mRaiz),
-        [] {
-            TypeDecl t;
-            t.category = Category::Array;
-            t.name = "ArrayOfParte";
-            t.itemKind = Kind::Class;
-            t.itemType = "Parte";
-            return t;
-        }(),
+        classe("SemNamespace", {}, {}, {}),
+        classe("BaseSemNamespace", {}, {}, mBase),
+        classe("Derivada", {}, soaptest::nsA, mFilho, "BaseSemNamespace"),
+        classe("Parte", {}, soaptest::nsA, {}),
+        classe("ParteSemNamespace", {}, {}, {}, "Parte"),
+        classe("Raiz", {}, soaptest::nsA, mRaiz),
+        soaptest::info(Category::Array, "ArrayOfParte", {}, Kind::Class, "Parte"),
     };
     TypeRegistry registro;
     for (const TypeDecl& t : tipos) {
