@@ -79,6 +79,7 @@ void writeContent(QXmlStreamWriter& w, const QString& ns, const QString& name, c
     int depth = 0;
     while (!r.atEnd()) {
         r.readNext();
+        if (r.hasError()) break; // malformed: nothing more to copy
         if (r.isStartElement()) ++depth;
         if (r.isEndElement() && depth-- == 0) break;
         w.writeCurrentToken(r);

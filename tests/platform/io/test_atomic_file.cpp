@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -191,11 +192,22 @@ TEST_P(AtomicFileTest, ModesFollowTheUmaskOrTheReplacedFile)
             ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), static_cast<mode_t>(c.existing)), 0);
         }
         ::umask(c.umask);
-        // The temporary file beside the target, looked at while the content is written.
+        // The temporary file, looked at while the content is written: by its name beside
+        // the target, or, written to a descriptor, among the process's open files (it has
+        // no name in the folder then).
         mode_t whileWriting = 0;
+        bool named = false;
         const auto look = [&] {
             for (const QString& e : entries(dir_.path()))
-                if (e.startsWith(QStringLiteral(".folha.xlsx."))) whileWriting = modeOf(dir_.filePath(e));
+                if (e.startsWith(QStringLiteral(".folha.xlsx."))) {
+                    whileWriting = modeOf(dir_.filePath(e));
+                    named = true;
+                }
+            for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+                const QString link = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + fd);
+                if (link.startsWith(QFileInfo(dir_.path()).canonicalFilePath() + QStringLiteral("/#")))
+                    whileWriting = modeOf(QStringLiteral("/proc/self/fd/") + fd);
+            }
         };
         if (std::string(GetParam().name) == "device")
             io::writeAtomically(target, [&](QIODevice& d) { d.write("new"); look(); });
@@ -203,6 +215,7 @@ TEST_P(AtomicFileTest, ModesFollowTheUmaskOrTheReplacedFile)
             io::writeAtomicallyByName(target, [&](const QString& tmp) { writeFile(tmp, "new"); look(); });
         EXPECT_EQ(modeOf(target), c.expected);
         EXPECT_NE(whileWriting, 0u) << "no temporary file seen";
+        EXPECT_EQ(named, std::string(GetParam().name) == "name");
         EXPECT_EQ(whileWriting & ~c.expected, 0u) << std::oct << whileWriting;
         EXPECT_EQ(readAll(target), "new");
     }
