@@ -72,6 +72,12 @@ bool TNumEdit::CheckRange()
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     emit OnKeyDown(event->key(), event->modifiers());
+    // Ctrl+A selects the whole text, so that what is typed next replaces it.
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+        return;
+    }
     const QChar key = ui::keyChar(*event);
     // Keys that type nothing, and the dialog keys, are the edit's (or its window's).
     if (key.isNull() || key == QChar(9) || key == QChar(13) || key == QChar(27)) {

@@ -8,8 +8,9 @@
 // Value reads it and writes it. Typed keys are filtered so that only a number with at
 // most Decimals fraction digits gets in. Without the focus the field shows the value
 // formatted (thousands grouped when ShowSeparator), aligned as set; with the focus it
-// shows the plain text being edited. Leaving runs the range check first: a value out
-// of [MinValue, MaxValue] keeps the focus and OnExit is not fired.
+// shows the plain text being edited; Ctrl+A selects it all. Leaving runs the range
+// check first: a value out of [MinValue, MaxValue] keeps the focus and OnExit is not
+// fired.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "forms/U_Preview.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Report.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/WindowLook.h"
@@ -103,6 +104,9 @@ void TF_Print_Form5::guardedClick(QObject* sender, const ClickHandler& handler)
     // that is then ignored.
     forms::takeFocusAway(this);
     if (BotaoClicado) ui::silentAbort();
+    // A date the field refused ends the command: its warning said what to fix.
+    if (const auto* date = qobject_cast<const ui::DateEdit*>(focusWidget()); date && date->refused())
+        ui::silentAbort();
     BotaoClicado = true;
     const auto reset = qScopeGuard([self = QPointer<TF_Print_Form5>(this)] {
         if (self) self->BotaoClicado = false;

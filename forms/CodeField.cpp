@@ -67,7 +67,9 @@ void CodeField::exitCheck()
         return;
     }
     ui::warning(settings_.invalidMessageNow ? settings_.invalidMessageNow() : settings_.invalidMessage);
-    if (label_) label_->setText(all);
+    // The label describes no code now: "<Todos>" would claim no restriction while the
+    // field (and a report printed now) holds the unknown code.
+    if (label_) label_->clear();
     if (field_) field_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -30,7 +30,7 @@ QString allText(Gender gender);
 //    when a code was chosen).
 //  - The exit check: 0 shows "<Todos>"/"<Todas>" without asking the database; another
 //    code shows its description, or, when unknown, warns with the field's message,
-//    puts the label back and the focus back in the field, keeping the code.
+//    empties the label and puts the focus back in the field, keeping the code.
 class CodeField : public QObject {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "platform/format/FormatSettings.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/WindowLook.h"
 
@@ -295,9 +296,24 @@ void TF_Preview::NumEdit1Enter(QObject*) {}
 
 void TF_Preview::NumEdit1Exit(QObject*)
 {
-    ppViewer1->gotoPage(preview::pageNumberOf(pageNumberEdit->Value(), display::FormatSettings::current().decimalSeparator));
-    // A number beyond the pages shows the last (or first) page; the field shows the
-    // page shown, also when that page was already in view.
+    // Closing the window takes the focus away too, and before the report is generated
+    // there are no pages: nothing to go to then.
+    if (!isVisible() || !ppViewer1->document()) return;
+    const int page =
+        preview::pageNumberOf(pageNumberEdit->Value(), display::FormatSettings::current().decimalSeparator);
+    if (!ppViewer1->hasPage(page)) {
+        // A page the report does not have is refused: the page shown stays, and the field
+        // says which it is, ready for another number.
+        const int pages = ppViewer1->pageCount();
+        ui::warning(pages == 1 ? tr("A página %1 não existe: o relatório tem 1 página.").arg(page)
+                               : tr("A página %1 não existe: o relatório tem %2 páginas.").arg(page).arg(pages));
+        ppViewer1PageChange(ppViewer1);
+        pageNumberEdit->setFocus(Qt::OtherFocusReason);
+        pageNumberEdit->selectAll();
+        return;
+    }
+    ppViewer1->gotoPage(page);
+    // The field shows the page shown, also when that page was already in view.
     if (pageNumberEdit->Value() != ppViewer1->absolutePageNo()) ppViewer1PageChange(ppViewer1);
 }
 

@@ -2,14 +2,17 @@
 // connects with libpq, writes the host's session rows, loads the library, calls DBSync,
 // the report entry point and LibExit, and unloads it. Given batch options (--pdf FILE
 // ...), it hands them untouched to the plug-in's batch entry point instead of opening the
-// window: the plug-in alone reads them.
+// window: the plug-in alone reads them, and describes them for --help. Installed, it finds
+// the plug-in in its folder under the prefix (COMISSAO_PLUGIN_FROM_BIN).
 //
 // Every message it prints goes through the masking routine first: libpq echoes parts of
 // the connection string (a bad percent-escape, a malformed host), which may hold the
 // password.
+#include "data/ConfiguracaoInstalacao.h"
 #include "errors/Mascara.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -20,8 +23,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +39,13 @@ using ErrorFn = const char* (*)();
 using PdfFn = int (*)(int, const char* const*, int*);
 using SummaryFn = const char* (*)();
 using CheckFn = int (*)(int, const char* const*);
+using HelpFn = const char* (*)();
 
 struct Options {
-    std::string conninfo;
+    std::optional<std::string> conninfo; // --connection; absent: the settings file, else libpq's environment
     std::string plugin;
+    bool help = false;
+    bool version = false;
     bool modeless = false;
     int language = 1;
     int times = 1;
@@ -100,32 +108,48 @@ void setBatchPlatform()
 // print; the plug-in has then shown the window's message).
 constexpr int kBadArguments = 2;
 
-void usage(const char* argv0)
+constexpr const char* kSynopsis =
+    "usage: comissao-host [--connection CONNINFO] [--plugin PATH] [--language 1|2|3]\n"
+    "                     [--modeless] [--times N]\n"
+    "       comissao-host [--connection CONNINFO] [--plugin PATH] [--language 1|2|3]\n"
+    "                     --pdf FILE|--xlsx FILE --from DATE --to DATE [OPTION]...\n"
+    "       comissao-host --help|--version\n";
+
+// A usage error: why (when the reason is known), the synopsis, and where the rest is told.
+int usageError(const std::string& why = {})
 {
-    std::fprintf(stderr,
-                 "usage: %s [--connection CONNINFO] [--plugin PATH] [--modeless] [--language 1|2|3] [--times N]\n"
-                 "       %s [--connection CONNINFO] [--plugin PATH] [--language 1|2|3]\n"
-                 "           --pdf FILE|--xlsx FILE --from dd/mm/yyyy --to dd/mm/yyyy [REPORT OPTIONS]\n"
-                 "  CONNINFO  a libpq connection string or URI; without it the standard PostgreSQL\n"
-                 "            environment variables (PGHOST, PGPORT, PGDATABASE, PGUSER...) apply\n"
-                 "  PATH      the plug-in library (default: libcomissao.so beside this program)\n"
-                 "The second form writes the commission report to FILE without showing the window and\n"
-                 "prints the number of pages written (--xlsx: the report's rows as a spreadsheet; either\n"
-                 "or both); exit status 3 when there is nothing to print,\n"
-                 "2 for bad arguments. REPORT OPTIONS:\n"
-                 "  --company N                 company code, 0 for all (default: the session's company)\n"
-                 "  --customer N  --trip N  --cte N  --driver N  --vehicle N\n"
-                 "                              codes of the filters, 0 for all (the default)\n"
-                 "  --assessment N              bonus assessment (with --bonus)\n"
-                 "  --basis cte|trip            document basis (default cte)\n"
-                 "  --date emission|departure|service|return\n"
-                 "                              the date the period applies to (default emission)\n"
-                 "  --synthetic                 one line per driver instead of one per CT-e\n"
-                 "  --driver-per-page           every driver on a new page (analytic only)\n"
-                 "  --bonus                     also the drivers' bonus report (trip basis, return date),\n"
-                 "                              after the commission report in the same file\n"
-                 "  --timeout SECONDS           cancel the run after this time, exit status 1 (default 1800)\n",
-                 argv0, argv0);
+    if (!why.empty()) say(why);
+    std::fputs(kSynopsis, stderr);
+    std::fputs("Try 'comissao-host --help' for more information.\n", stderr);
+    return kBadArguments;
+}
+
+// The help on the standard output; the report options' part is the plug-in's own text.
+void printHelp(const std::string& pluginPath, const char* reportOptions)
+{
+    std::fputs(kSynopsis, stdout);
+    std::printf(
+        "\n"
+        "Loads the commission report plug-in as the ERP does and opens the report window, or,\n"
+        "given --pdf or --xlsx, writes the report to files without any window (a batch run).\n"
+        "\n"
+        "  --connection CONNINFO  a libpq connection string or URI; without it, the connection\n"
+        "                         of the settings file (COMISSAO_CONFIG, else\n"
+        "                         ~/.config/comissao/conexao.ini, else /etc/comissao/conexao.ini),\n"
+        "                         else the PostgreSQL environment (PGHOST, PGDATABASE, PGUSER...)\n"
+        "  --plugin PATH          the plug-in library (default: %s)\n"
+        "  --language 1|2|3       Portuguese (the default), Spanish or English\n"
+        "  --modeless             open the window modeless and wait until it is closed\n"
+        "  --times N              open the window N times, one after the other\n"
+        "  --help                 print this help and exit\n"
+        "  --version              print the version and exit\n"
+        "\n"
+        "Report options (OPTION, in a batch run):\n"
+        "%s"
+        "\n"
+        "Exit status: 0 done, 1 failure, 2 bad arguments, 3 nothing to print.\n"
+        "See comissao-host(1).\n",
+        pluginPath.c_str(), reportOptions);
 }
 
 std::string programDir()
@@ -135,6 +159,28 @@ std::string programDir()
     if (n <= 0) return ".";
     std::string path(buf.data(), static_cast<size_t>(n));
     return path.substr(0, path.find_last_of('/'));
+}
+
+// The plug-in beside the launcher (the build tree), else in its installed folder, found
+// from the launcher's own folder so that an install under any prefix runs as it lies.
+std::string defaultPlugin()
+{
+    const std::string dir = programDir();
+    const std::string beside = dir + "/libcomissao.so";
+    if (QFileInfo::exists(QString::fromStdString(beside))) return beside;
+    return QFileInfo(QString::fromStdString(dir + "/" COMISSAO_PLUGIN_FROM_BIN "/libcomissao.so"))
+        .absoluteFilePath()
+        .toStdString();
+}
+
+// A whole number in [low, high], or nothing.
+std::optional<int> number(const char* text, int low, int high)
+{
+    int value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || value < low || value > high) return std::nullopt;
+    return value;
 }
 
 bool exec(PGconn* c, const char* sql, int n, const char* const* values)
@@ -180,65 +226,128 @@ void* loadPlugin(const std::string& path)
     return lib;
 }
 
+// The launcher's connection: --connection as given; without it, when a settings file is
+// found, its server, user and password, as the library's own connections take them (so a
+// scheduled run keeps its password out of the command line), and its role enabled with
+// the role password, as the ERP does for its logins; else libpq's environment.
+// TCP keepalives, so that a server or network that vanishes ends the run instead of
+// leaving it waiting; the connection string may set other values. Null, with the reason
+// printed, when there is no connection.
+PGconn* connect(const Options& o)
+{
+    std::vector<std::pair<std::string, std::string>> params = {
+        {"keepalives", "1"}, {"keepalives_idle", "60"}, {"keepalives_interval", "10"}, {"keepalives_count", "6"}};
+    ConfiguracaoInstalacao settings;
+    if (o.conninfo) {
+        learnSecrets(*o.conninfo);
+        params.emplace_back("dbname", *o.conninfo);
+    } else {
+        try {
+            settings = lerConfiguracaoInstalacao();
+        } catch (const std::exception& e) {
+            say(e.what());
+            return nullptr;
+        }
+        learnSecrets(settings.serverName.toStdString());
+        g_secrets << settings.password << settings.rolePassword;
+        g_secrets.removeAll(QString());
+        for (const auto& [key, value] : {std::pair{"dbname", settings.serverName}, std::pair{"user", settings.userName},
+                                         std::pair{"password", settings.password}})
+            if (!value.isEmpty()) params.emplace_back(key, value.toStdString());
+    }
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    for (const auto& [key, value] : params) {
+        keys.push_back(key.c_str());
+        values.push_back(value.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (const char* p = PQpass(conn); p && *p) g_secrets << QString::fromUtf8(p);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        say(std::string("cannot connect to the database: ") + PQerrorMessage(conn));
+        PQfinish(conn);
+        return nullptr;
+    }
+    if (!settings.rolePassword.isEmpty()) {
+        const std::string password = settings.rolePassword.toStdString();
+        const char* rolePassword[] = {password.c_str()};
+        if (!exec(conn, "CALL korva.set_role_identified('korva_user', $1)", 1, rolePassword)) {
+            PQfinish(conn);
+            return nullptr;
+        }
+    }
+    return conn;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options o;
-    o.plugin = programDir() + "/libcomissao.so";
+    o.plugin = defaultPlugin();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto next = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                usage(argv[0]);
-                std::exit(2);
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--connection" || a == "--plugin" || a == "--language" || a == "--times") {
+            const char* v = value();
+            if (!v) return usageError(a + " needs a value");
+            if (a == "--connection") o.conninfo = v;
+            else if (a == "--plugin") o.plugin = v;
+            else if (a == "--language") {
+                const std::optional<int> n = number(v, 1, 3);
+                if (!n) return usageError("--language is 1, 2 or 3, not " + masked(erros::cortaEco(v).toStdString()));
+                o.language = *n;
+            } else {
+                const std::optional<int> n = number(v, 1, 1000);
+                if (!n) return usageError("--times is a number from 1 to 1000, not " + masked(erros::cortaEco(v).toStdString()));
+                o.times = *n;
             }
-            return argv[++i];
-        };
-        if (a == "--connection") o.conninfo = next();
-        else if (a == "--plugin") o.plugin = next();
-        else if (a == "--modeless") o.modeless = true;
-        else if (a == "--language") o.language = std::atoi(next());
-        else if (a == "--times") o.times = std::max(1, std::atoi(next()));
-        else if (a == "--help" || a == "-h") { usage(argv[0]); return 0; }
+        } else if (a == "--modeless") o.modeless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else o.batch.push_back(a);
     }
-    const bool batch = !o.batch.empty();
-    if (batch && (o.modeless || o.times != 1)) {
-        usage(argv[0]);
-        return kBadArguments;
+    if (o.version) {
+        std::puts("comissao-host " COMISSAO_VERSION);
+        return 0;
     }
+    const bool batch = !o.batch.empty();
+    if (batch && !o.help && (o.modeless || o.times != 1))
+        return usageError("--modeless and --times are for the window, not for a batch run");
     // A batch run shows no window, not even an error box that would wait for a click at a
     // scheduled run: the plug-in's application runs without a screen unless told
     // otherwise, and its messages come back through ComissaoUltimoErro and the standard
-    // error. Its options are checked before anything connects.
+    // error. Its options are checked before anything connects. The help needs no screen
+    // either: it asks the plug-in for the text of the report options.
     void* lib = nullptr;
-    if (batch) {
+    if (batch || o.help) {
         setBatchPlatform();
         lib = loadPlugin(o.plugin);
         if (!lib) return 1;
+    }
+    if (o.help) {
+        auto help = reinterpret_cast<HelpFn>(dlsym(lib, "ComissaoAjudaLote"));
+        printHelp(o.plugin, help ? help() : "  (this plug-in does not describe them)\n");
+        dlclose(lib);
+        return 0;
+    }
+    if (batch) {
         std::vector<const char*> args;
         for (const std::string& a : o.batch) args.push_back(a.c_str());
         auto check = reinterpret_cast<CheckFn>(dlsym(lib, "ComissaoConfereLote"));
         auto lastError = reinterpret_cast<ErrorFn>(dlsym(lib, "ComissaoUltimoErro"));
         if (check && check(static_cast<int>(args.size()), args.data()) == kBadArguments) {
-            if (lastError && *lastError()) say(lastError());
-            usage(argv[0]);
+            const std::string why = lastError ? lastError() : "";
             dlclose(lib);
-            return kBadArguments;
+            return usageError(why);
         }
     }
 
-    learnSecrets(o.conninfo);
-    // TCP keepalives, so that a server or network that vanishes ends the run instead of
-    // leaving it waiting; the connection string may set other values.
-    const char* keys[] = {"keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count", "dbname", nullptr};
-    const char* values[] = {"1", "60", "10", "6", o.conninfo.c_str(), nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 1);
-    if (const char* p = PQpass(conn); p && *p) g_secrets << QString::fromUtf8(p);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        say(std::string("cannot connect to the database: ") + PQerrorMessage(conn));
-        PQfinish(conn);
+    PGconn* conn = connect(o);
+    if (!conn) {
+        if (lib) dlclose(lib);
         return 1;
     }
     if (!writeSession(conn, o)) { PQfinish(conn); return 1; }
@@ -286,7 +395,7 @@ int main(int argc, char** argv)
             const char* message = lastError ? lastError() : "";
             if (message && *message) say(message);
             if (status == 0 && summary) std::fputs(summary(), stdout);
-            if (status == kBadArguments) usage(argv[0]);
+            if (status == kBadArguments) usageError();
         }
     } else if (!batch && !failed("DBSync")) {
         for (int i = 0; i < o.times && status == 0; ++i) {

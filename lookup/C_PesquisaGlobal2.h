@@ -10,8 +10,8 @@ class QPushButton;
 // and offers every column (ROWID included), its comparison list starts with
 // "Contendo", and its search button sits on the search panel.
 //
-// One instance serves every lookup; the typed text and the letter-case mode carry over
-// from one run to the next.
+// One instance serves every lookup; the letter-case mode carries over from one run to
+// the next, the search field starts empty.
 class TF_PesquisaGlobal2 : public lookup::WordSearchWindow {
     Q_OBJECT
 public:

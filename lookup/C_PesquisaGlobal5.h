@@ -9,9 +9,9 @@
 // named ROWID is neither shown nor offered as a search column, but counts in the
 // column positions.
 //
-// One instance serves every lookup; from one run to the next it keeps the typed text
-// (preselected when the next run shows), the letter-case mode and the enabled state of
-// B_Localiza.
+// One instance serves every lookup; from one run to the next it keeps the letter-case
+// mode. The search field starts empty (so B_Localiza starts disabled): the list shows
+// every row, as the empty field says.
 class TF_PesquisaGlobal5 : public lookup::WordSearchWindow {
     Q_OBJECT
 public:

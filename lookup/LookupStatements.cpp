@@ -46,6 +46,42 @@ QString asciiLower(const QString& text)
     return out;
 }
 
+namespace {
+
+// One code point to one code point, as the server's case functions map letters (Unicode's
+// simple mappings). Qt leaves alone the few small letters whose full mapping has more than
+// one letter; their one-letter mapping is their title-case letter (ᾳ → ᾼ), and İ's is i.
+char32_t upperLetter(char32_t c)
+{
+    const char32_t upper = QChar::toUpper(c);
+    if (upper != c || QChar::category(c) != QChar::Letter_Lowercase) return upper;
+    const char32_t title = QChar::toTitleCase(c);
+    return QChar::category(title) == QChar::Letter_Titlecase ? title : c;
+}
+
+char32_t lowerLetter(char32_t c) { return c == U'\u0130' ? U'i' : QChar::toLower(c); }
+
+QString mapped(const QString& text, char32_t (*map)(char32_t))
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        out.append(QStringView(QChar::fromUcs4(map(c))));
+    }
+    return out;
+}
+
+} // namespace
+
+QString serverUpper(const QString& text) { return mapped(text, upperLetter); }
+
+QString serverLower(const QString& text) { return mapped(text, lowerLetter); }
+
 QStringList wrappedStatement(const QString& sql, const QString& orderField)
 {
     QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), forms::kWhereMarker,
@@ -72,11 +108,11 @@ QString criterionLine(const QString& column, const QString& operador, const QStr
     switch (mode) {
     case LetterCase::Maiusculas:
         expression = QStringLiteral("Upper(") + quoted + u')';
-        value = asciiUpper(typed);
+        value = serverUpper(typed);
         break;
     case LetterCase::Minusculas:
         expression = QStringLiteral("Lower(") + quoted + u')';
-        value = asciiLower(typed);
+        value = serverLower(typed);
         break;
     case LetterCase::Identico:
         expression = quoted;
@@ -134,7 +170,7 @@ QString toggledOrderStatement(const QString& s, const QString& fieldName)
 
 QString searchPattern(const QString& typed, MatchMode mode)
 {
-    const QString t = trimBlanks(asciiUpper(typed));
+    const QString t = trimBlanks(serverUpper(typed));
     switch (mode) {
     case MatchMode::Conteudo: return u'%' + t + u'%';
     case MatchMode::IniciadoPor: return t + u'%';

@@ -22,9 +22,15 @@ namespace lookup {
 
 // Trims the characters at or below the blank (controls included) at both ends.
 QString trimBlanks(const QString& text);
-// Case mappings that change only the letters a to z and A to Z.
+// Case mappings that change only the letters a to z and A to Z (for keywords and names
+// of the program's own, where a text must keep its length).
 QString asciiUpper(const QString& text);
 QString asciiLower(const QString& text);
+// The typed text in upper or lower case as the database server's Upper() and Lower()
+// turn it: every letter of Unicode, one letter for one letter ("ação" and "AÇÃO" meet;
+// "ß" stays, as the server keeps it).
+QString serverUpper(const QString& text);
+QString serverLower(const QString& text);
 
 // The statement right after Open: the five lines, and "ORDER BY" with the trimmed
 // order column when one is given.
@@ -40,8 +46,8 @@ inline const QString kContendo = QStringLiteral("Contendo");
 // trimmed and its single quotes are doubled, so it always forms one string literal.
 QString Predicado(const QString& operador, const QString& valor);
 
-// The letter-case modes of a search: the value in upper or lower case (ASCII mapping)
-// compared with Upper()/Lower() of the column, or both as they are.
+// The letter-case modes of a search: the value in upper or lower case as the server
+// maps it, compared with Upper()/Lower() of the column, or both as they are.
 enum class LetterCase { Maiusculas, Minusculas, Identico };
 
 // "WHERE <column expression> <Predicado>" for the column, comparison and typed text.
@@ -63,8 +69,8 @@ QString toggledOrderStatement(const QString& statementText, const QString& field
 // The statement's lines as one text, each line followed by CR LF.
 QString joinedWithLineBreaks(const QStringList& lines);
 
-// The pattern of the simple lookup's search: the typed text in upper case (ASCII
-// mapping) and trimmed, with the LIKE wildcard on the side(s) of the mode.
+// The pattern of the simple lookup's search: the typed text in upper case (as the server
+// maps it) and trimmed, with the LIKE wildcard on the side(s) of the mode.
 enum class MatchMode { Conteudo, IniciadoPor, FinalizadoPor };
 QString searchPattern(const QString& typed, MatchMode mode);
 

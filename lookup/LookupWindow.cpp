@@ -64,6 +64,7 @@ LookupWindow::LookupWindow(QWidget* parent) : TF_Global_Form5(parent)
     layout->addWidget(searchPanel);
     layout->addWidget(DBGrid1, 1);
     ui::connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OKClick(DBGrid1); });
+    Word_Search->installEventFilter(this);
 
     gridMenu = new QMenu(this);
     gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -124,6 +125,18 @@ void LookupWindow::showEvent(QShowEvent* event)
 {
     TF_Global_Form5::showEvent(event);
     if (!event->spontaneous()) ui::guard([this] { FormShow(this); });
+}
+
+bool LookupWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            DBGrid1->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return TF_Global_Form5::eventFilter(watched, event);
 }
 
 void LookupWindow::B_OKClick(QObject*) { done(1); }
@@ -248,6 +261,7 @@ void WordSearchWindow::prepareStatement(const QString& sql, const QString& order
 {
     db::Query& q = Query();
     q.close();
+    Word_Search->clear();
     q.setSql(wrappedStatement(sql, orderField));
     q.open();
 }

@@ -33,7 +33,8 @@ namespace lookup {
 // "&Cancela" and the hidden "&Tabela", the search panel with the search field above the
 // read-only grid, and the two context menus (gridMenu with Pesquisar1 F3, OK1 Enter
 // and Cancela1 Esc; searchPanelMenu for the search panel's item). Where the menus act is
-// each window's own choice. A double click on the grid confirms.
+// each window's own choice. A double click on the grid confirms; Down in the search field
+// moves into the grid.
 class LookupWindow : public TF_Global_Form5 {
     Q_OBJECT
 public:
@@ -85,6 +86,7 @@ protected:
 
     void retranslateUi() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The grid layout inside searchPanel, where the windows place their search controls.
     QGridLayout* panelLayout() const { return panelLayout_; }
@@ -122,7 +124,8 @@ protected:
     WordSearchWindow(const QStringList& comparisons, QWidget* parent = nullptr);
 
     // Closes the query, wraps the caller's statement (with the initial order, if any)
-    // and opens it.
+    // and opens it. The search field starts empty: the list shows every row, as the field
+    // says (a text left by another lookup would not be what filters this list).
     void prepareStatement(const QString& sql, const QString& orderField);
     // Fills the column chooser with the result's field names and selects the default
     // column and comparison (1-based; out of range leaves no selection).

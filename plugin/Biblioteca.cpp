@@ -132,17 +132,18 @@ void Biblioteca::DBSync(PGconn* handle)
     anexado_ = true;
 }
 
-void Biblioteca::abrirRelatorio(bool modal)
+std::string Biblioteca::abrirRelatorio(bool modal)
 {
     auto janela = std::make_unique<TF_RFaturamentoLiquidoComissaoMotorista>();
     auto* raw = janela.get();
     F_RFaturamentoLiquidoComissaoMotorista = raw;
     janelas_.push_back(std::move(janela));
-    raw->ExibeRelatorio(modal);
+    const std::optional<QString> recusa = raw->ExibeRelatorio(modal);
     if (modal) {
         auto it = std::find_if(janelas_.begin(), janelas_.end(), [&](const auto& w) { return w.get() == raw; });
         if (it != janelas_.end()) janelas_.erase(it);
     }
+    return recusa ? recusa->toStdString() : std::string();
 }
 
 void Biblioteca::LibExit()
@@ -189,6 +190,8 @@ std::string Biblioteca::confereOpcoesLote(const std::vector<std::string>& opcoes
     QString erro;
     return lePedido(opcoes, erro) ? std::string() : erro.toStdString();
 }
+
+std::string Biblioteca::ajudaOpcoesLote() const { return comissao::ajudaPedidoLote().toStdString(); }
 
 ResultadoLote Biblioteca::gerarPdf(const std::vector<std::string>& opcoes)
 {

@@ -37,8 +37,9 @@ public:
     // Attaches the library to the host's open connection: the error window becomes the
     // error handler, the host's session parameters are read, the language is set.
     void DBSync(PGconn* handle);
-    // Creates a new commission report window and shows it.
-    void abrirRelatorio(bool modal);
+    // Creates a new commission report window and shows it. Returns the warning the user
+    // was shown when the window was refused (the server's clock), or an empty text.
+    std::string abrirRelatorio(bool modal);
     // Frees the shared objects; a second call does nothing.
     void LibExit();
     // At unload: the report windows that are still alive, then the application object
@@ -58,6 +59,8 @@ public:
     // Reads the batch options only (no statement runs): why they cannot be used, or an
     // empty text.
     std::string confereOpcoesLote(const std::vector<std::string>& opcoes) const;
+    // The batch options described as a program's help lists them.
+    std::string ajudaOpcoesLote() const;
 
     bool conectadoAoHost() const { return anexado_; }
 

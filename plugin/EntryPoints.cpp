@@ -16,7 +16,11 @@ COMISSAO_EXPORT void DBSync(void* /*ignorado1*/, PGconn* handle, void* /*ignorad
 
 COMISSAO_EXPORT void Ex_F_RFaturamentoLiquidoComissaoMotorista(void* /*ignorado*/, unsigned char Modal)
 {
-    protegido([&] { Biblioteca::instancia().abrirRelatorio(Modal != 0); });
+    protegido([&] {
+        // A refused window: the user read the warning, the host learns it too.
+        const std::string recusa = Biblioteca::instancia().abrirRelatorio(Modal != 0);
+        if (!recusa.empty()) plugin::registraErro(recusa);
+    });
 }
 
 COMISSAO_EXPORT void LibExit()
@@ -81,6 +85,16 @@ COMISSAO_EXPORT int ComissaoConfereLote(int quantidade, const char* const* opcoe
         },
         plugin::Falha::Registrada);
     return status;
+}
+
+// The batch options ComissaoGerarPdf reads, described as a program's help lists them (UTF-8
+// lines of at most 80 characters): the launcher's --help prints this text. Valid until the
+// next call.
+COMISSAO_EXPORT const char* ComissaoAjudaLote()
+{
+    static std::string texto;
+    protegido([] { texto = Biblioteca::instancia().ajudaOpcoesLote(); }, plugin::Falha::Registrada);
+    return texto.c_str();
 }
 
 // What the last ComissaoGerarPdf call wrote, one line per file ("3 pages written to

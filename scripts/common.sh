@@ -5,17 +5,19 @@
 #                             the script chose another) when it has never been configured
 #                             whole, sets the benchmarks ON or OFF, builds
 #   sanitize                  ON for the sanitizer build (build-asan/), set by the script
+#   configure_options         more cmake options for a first configure, set by the script
 #   comissao_server           starts a throw-away PostgreSQL server in a temporary folder
 #                             ($work) and stops it, and removes the folder, when the script ends
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 sanitize=OFF
+configure_options=()
 
 comissao_build() {
   local bench=$1
   shift
   "$root/scripts/deps"
-  local options=(-DCOMISSAO_BENCH="$bench" -DCOMISSAO_SANITIZE="$sanitize")
+  local options=(-DCOMISSAO_BENCH="$bench" -DCOMISSAO_SANITIZE="$sanitize" "${configure_options[@]}")
   # The sanitizer build optimises less and keeps line tables only: it compiles in about
   # half the time, and its reports still name file and line.
   if [ "$sanitize" = ON ]; then

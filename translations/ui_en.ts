@@ -43,4 +43,11 @@
         <translation>Unknown error.</translation>
     </message>
 </context>
+<context>
+    <name>ui::DateEdit</name>
+    <message>
+        <source>Data inválida: "%1". Informe dia, mês e ano de uma data que exista (dd/mm/aaaa), ou deixe o campo vazio.</source>
+        <translation>Invalid date: "%1". Enter the day, month and year of a date that exists (dd/mm/yyyy), or leave the field empty.</translation>
+    </message>
+</context>
 </TS>

@@ -43,4 +43,11 @@
         <translation>Error desconocido.</translation>
     </message>
 </context>
+<context>
+    <name>ui::DateEdit</name>
+    <message>
+        <source>Data inválida: "%1". Informe dia, mês e ano de uma data que exista (dd/mm/aaaa), ou deixe o campo vazio.</source>
+        <translation>Fecha no válida: "%1". Informe día, mes y año de una fecha que exista (dd/mm/aaaa), o deje el campo vacío.</translation>
+    </message>
+</context>
 </TS>

@@ -16,4 +16,9 @@ private:
     QString message_;
 };
 
+// The message of a statement that failed because the connection to the server is gone
+// (the server stopped, the network dropped): what happened in the user's language, then
+// the database library's own words as the detail.
+QString noConnectionMessage(const QString& detail);
+
 } // namespace db

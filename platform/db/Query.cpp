@@ -72,6 +72,8 @@ QString serverMessage(PGresult* res, PGconn* conn)
         msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     }
     if (msg.isEmpty()) msg = QStringLiteral("Erro desconhecido do servidor de banco de dados.");
+    // A connection that is gone says so in the user's language; libpq's words are the detail.
+    if (conn && PQstatus(conn) == CONNECTION_BAD) return noConnectionMessage(msg);
     return msg;
 }
 

@@ -263,4 +263,13 @@ void writeAtomicallyByName(const QString& target, const std::function<void(const
     ::close(fd);
 }
 
+void makeFolder(const QString& folder)
+{
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) return;
+    const int error = errno;
+    if (error == EEXIST && QFileInfo(folder).isDir()) return;
+    const QString reason = error == EEXIST ? QStringLiteral("há um arquivo com esse nome") : reasonOf(error);
+    throw WriteError(QStringLiteral("Não foi possível criar a pasta %1: %2.").arg(QFileInfo(folder).absoluteFilePath(), reason));
+}
+
 } // namespace io

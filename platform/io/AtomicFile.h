@@ -47,4 +47,8 @@ void writeAtomically(const QString& target, const std::function<void(QIODevice&)
 // it, syncs it and renames it over the target.
 void writeAtomicallyByName(const QString& target, const std::function<void(const QString& temporaryPath)>& produce);
 
+// Makes a folder whose parent exists; one already there is left as it is. Throws
+// WriteError saying why it could not ("sem permissão", "pasta inexistente", ...).
+void makeFolder(const QString& folder);
+
 } // namespace io

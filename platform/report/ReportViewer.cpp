@@ -171,6 +171,13 @@ void ReportViewer::nextPage() { showPage(page_ + 1); }
 void ReportViewer::lastPage() { showPage(pageCount() - 1); }
 void ReportViewer::gotoPage(int pageNo) { showPage(pageNo - 1); }
 
+bool ReportViewer::hasPage(int pageNo)
+{
+    if (!document() || pageNo < 1) return false;
+    waitForPage(pageNo - 1);
+    return pageNo <= pageCount();
+}
+
 bool ReportViewer::print()
 {
     if (!document()) return false;

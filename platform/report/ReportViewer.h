@@ -68,6 +68,9 @@ public:
     void lastPage();
     // Numbers beyond the last page show the last page, below 1 the first.
     void gotoPage(int pageNo);
+    // Whether the report has this page, once it is laid out (waited for in the wait scope)
+    // or the layout has ended without it.
+    bool hasPage(int pageNo);
 
     // Prints the pages shown on the printer, asking with the print dialog first (the
     // printer setting that directs output to a file skips it). False when the dialog is

@@ -111,9 +111,11 @@ void Progress::cancel()
 
 void Progress::showWhenDue()
 {
-    if (dialog_ || started_.elapsed() < g_showDelay) return;
+    if (dialog_ || (!due_ && started_.elapsed() < g_showDelay)) return;
     auto* d = new QDialog(parent_, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     d->setObjectName(QStringLiteral("F_Progresso"));
+    // Its title is the report window's: the window system tells the two apart by the role.
+    d->setWindowRole(QStringLiteral("F_Progresso"));
     d->setAttribute(Qt::WA_DeleteOnClose, false);
     d->setWindowTitle(parent_ ? parent_->window()->windowTitle() : QString());
     d->setWindowModality(parent_ ? Qt::WindowModal : Qt::ApplicationModal);
@@ -161,9 +163,14 @@ bool Progress::waitForAnswer(PGconn* conn)
     const int socket = PQsocket(conn);
     if (socket < 0) return cancelled_;
     // The socket and a timer for the window's delay wake the loop; nothing else is needed.
+    // The timer's firing itself makes the window due: a timer may fire a little before its
+    // time, and the loop, woken by nothing else while the server waits (on a lock, say),
+    // would otherwise go back to sleep without the window until the answer came.
     QSocketNotifier readable(static_cast<qintptr>(socket), QSocketNotifier::Read);
     QTimer due;
     due.setSingleShot(true);
+    due.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&due, &QTimer::timeout, [this] { due_ = true; });
     due.start(std::max<qint64>(0, g_showDelay - started_.elapsed()));
     for (;;) {
         if (!PQconsumeInput(conn)) break; // a broken connection: the result tells why

@@ -91,6 +91,7 @@ private:
     int done_ = 0, total_ = 0;
     PGconn* running_ = nullptr;
     bool cancelled_ = false;
+    bool due_ = false; // the delay's timer has fired: the window shows at the next turn
     Progress* previous_ = nullptr;
     db::ScopedStatementWaiter waiter_;
     report::ScopedPageHook pages_;

@@ -49,9 +49,9 @@ QStringList textoConfereCTe(bool porEmpresa)
     return s;
 }
 
-QStringList textoConfereApuracao()
+QStringList textoConfereApuracao(bool porEmpresa)
 {
-    return {
+    QStringList s{
         QStringLiteral("select apuracao.id_apuracao_gratificacao ID"),
         QStringLiteral("   ,    to_char(data_inicial,'dd/mm/yyyy')||' à '||to_char(data_final,'dd/mm/yyyy') periodo"),
         QStringLiteral("  from korva_fis.apuracao_gratificacao apuracao "),
@@ -63,9 +63,10 @@ QStringList textoConfereApuracao()
         QStringLiteral("                from korva_fis.apuracao_gratificacaomotorista ag "),
         QStringLiteral("               where ag.id_apuracao_gratificacao = apuracao.id_apuracao_gratificacao "),
         QStringLiteral("              ) "),
-        QStringLiteral("   and apuracao.codigo_empresa           = :codigo_empresa "),
-        QStringLiteral("   and apuracao.id_apuracao_gratificacao = :apuracao_gratificacao "),
     };
+    if (porEmpresa) s << QStringLiteral("   and apuracao.codigo_empresa           = :codigo_empresa ");
+    s << QStringLiteral("   and apuracao.id_apuracao_gratificacao = :apuracao_gratificacao ");
+    return s;
 }
 
 QStringList textoConfereMotorista(bool porApuracao)
@@ -138,10 +139,13 @@ std::optional<QString> descricaoCTe(double idCte, double empresa)
 
 std::optional<QString> descricaoApuracao(double apuracao, double empresa, const QDate& inicio, const QDate& fim)
 {
+    // With all companies (0) an assessment of any company is accepted, as its lookup lists
+    // them all.
+    const bool porEmpresa = empresa > 0;
     db::Query q(rotinas::kDataBase);
-    q.setSql(textoConfereApuracao());
+    q.setSql(textoConfereApuracao(porEmpresa));
     q.param(QStringLiteral("apuracao_gratificacao")).setFloat(apuracao);
-    q.param(QStringLiteral("codigo_empresa")).setFloat(empresa);
+    if (porEmpresa) q.param(QStringLiteral("codigo_empresa")).setFloat(empresa);
     q.param(QStringLiteral("data_inicial")).setDate(inicio);
     // The last day counts whole, as in the bonus report's statements: an assessment that
     // ends in the afternoon of the period's last day lies inside it.

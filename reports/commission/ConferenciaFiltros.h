@@ -41,8 +41,9 @@ inline const QString kViagemNaoCancelada = QStringLiteral("SITUACAO <> 'C'");
 
 // :ID_CTE, and :CODIGO_EMPRESA when the check is limited to one company.
 QStringList textoConfereCTe(bool porEmpresa);
-// :data_inicial, :data_final, :codigo_empresa, :apuracao_gratificacao.
-QStringList textoConfereApuracao();
+// :data_inicial, :data_final, :apuracao_gratificacao, and :codigo_empresa when the check
+// is limited to one company.
+QStringList textoConfereApuracao(bool porEmpresa);
 // :codigo_funcionario, and :apuracao_gratificacao when limited to an assessment's drivers.
 QStringList textoConfereMotorista(bool porApuracao);
 // :codigo_equipamento.
@@ -57,8 +58,8 @@ std::optional<QString> descricaoViagem(double idViagem);
 // "Série: <serie> -  Chave: <id> -  Tomador: <name>"; with a company above 0 only a
 // CT-e of that company is accepted.
 std::optional<QString> descricaoCTe(double idCte, double empresa);
-// "<start> à <end>": an assessment wholly inside the period, of the company (so never
-// with company 0), with at least one driver line.
+// "<start> à <end>": an assessment wholly inside the period, with at least one driver
+// line, and with a company above 0 of that company.
 std::optional<QString> descricaoApuracao(double apuracao, double empresa, const QDate& inicio, const QDate& fim);
 // The driver's name; with an assessment above 0 only its drivers are accepted.
 std::optional<QString> descricaoMotorista(double motorista, double apuracao);

@@ -6,6 +6,7 @@
 #include "forms/NumEditLogic.h"
 #include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
@@ -119,6 +120,8 @@ FimLote geraLote(const PedidoLote& pedido, int& paginas)
         ui::information(kSemDados);
         return FimLote::SemDados;
     }
+    // The month's folders, now that there is something to put in them.
+    for (const QString& pasta : pedido.pastasDoMes) io::makeFolder(pasta);
     std::unique_ptr<bonus::RelatorioBonus> gratificacao;
     const auto fechaGratificacao = qScopeGuard([&] {
         if (gratificacao) gratificacao->fecha();

@@ -24,9 +24,30 @@ std::optional<qint64> inteiro(const QString& texto)
 // Typed text as echoed in a message: cut to a sensible length.
 QString eco(const QString& texto) { return erros::cortaEco(texto); }
 
+// A date of --from (the first day of previous-month) or --to (its last day).
+QDate dataDoPeriodo(const QString& valor, bool inicio, const QDate& hoje)
+{
+    if (valor != kMesAnterior) return QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
+    const QDate mes = hoje.addMonths(-1);
+    return QDate(mes.year(), mes.month(), inicio ? 1 : mes.daysInMonth());
+}
+
+// A file name with {month} replaced by `mes`; the folders its path names with {month}, from
+// the outermost down to the file's, are added to `pastas`.
+QString nomeDoMes(const QString& arquivo, const QString& mes, QStringList& pastas)
+{
+    const QStringList partes = arquivo.split(QLatin1Char('/'));
+    bool abaixo = false;
+    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
+        abaixo = abaixo || partes[i].contains(kMarcaMes);
+        if (abaixo) pastas << QStringList(partes.mid(0, i + 1)).join(QLatin1Char('/')).replace(kMarcaMes, mes);
+    }
+    return QString(arquivo).replace(kMarcaMes, mes);
+}
+
 } // namespace
 
-std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro)
+std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro, const QDate& hoje)
 {
     PedidoLote p;
     QSet<QString> vistos;
@@ -60,7 +81,7 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
             if (valor.isEmpty()) return falha(QStringLiteral("--xlsx needs a file name"));
             p.arquivoXlsx = valor;
         } else if (opcao == QLatin1String("--from") || opcao == QLatin1String("--to")) {
-            const QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
+            const QDate d = dataDoPeriodo(valor, opcao == QLatin1String("--from"), hoje);
             if (!d.isValid()) return falha(QStringLiteral("%1 %2 is no date dd/mm/yyyy").arg(eco(opcao), eco(valor)));
             (opcao == QLatin1String("--from") ? p.inicio : p.fim) = d;
         } else if (opcao == QLatin1String("--basis")) {
@@ -90,9 +111,6 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
         }
     }
     if (p.arquivoPdf.isEmpty() && p.arquivoXlsx.isEmpty()) return falha(QStringLiteral("--pdf or --xlsx is required"));
-    // One file cannot hold both: the second would replace the first.
-    if (io::sameFile(p.arquivoPdf, p.arquivoXlsx))
-        return falha(QStringLiteral("--pdf and --xlsx name the same file (%1): give each its own").arg(eco(p.arquivoXlsx)));
     for (const char* exigida : {"--from", "--to"})
         if (!vistos.contains(QLatin1String(exigida))) return falha(QStringLiteral("%1 is required").arg(QLatin1String(exigida)));
 
@@ -111,7 +129,41 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
         p.filtroData = 3;
     }
     if (p.modo == Sintetico && p.motoristaPorPagina) return falha(QStringLiteral("--driver-per-page is for the analytic report only"));
+
+    const QString mes = p.inicio.toString(QStringLiteral("yyyy-MM"));
+    p.arquivoPdf = nomeDoMes(p.arquivoPdf, mes, p.pastasDoMes);
+    p.arquivoXlsx = nomeDoMes(p.arquivoXlsx, mes, p.pastasDoMes);
+    p.pastasDoMes.removeDuplicates();
+    // One file cannot hold both: the second would replace the first.
+    if (io::sameFile(p.arquivoPdf, p.arquivoXlsx))
+        return falha(QStringLiteral("--pdf and --xlsx name the same file (%1): give each its own").arg(eco(p.arquivoXlsx)));
     return p;
+}
+
+QString ajudaPedidoLote()
+{
+    return QStringLiteral(
+        "  --pdf FILE             write the commission report to the PDF file FILE\n"
+        "  --xlsx FILE            write the report's rows to the spreadsheet FILE\n"
+        "                         (instead of --pdf, or with it)\n"
+        "  --from DATE  --to DATE\n"
+        "                         the period, dd/mm/yyyy; previous-month stands for the\n"
+        "                         first (--from) or last (--to) day of last month\n"
+        "  --company N            company code, 0 for all (default: the session's)\n"
+        "  --customer N  --trip N  --cte N  --driver N  --vehicle N\n"
+        "                         codes of the filters, 0 for all (the default)\n"
+        "  --assessment N         bonus assessment (with --bonus)\n"
+        "  --basis cte|trip       document basis (default cte)\n"
+        "  --date emission|departure|service|return\n"
+        "                         the date the period applies to (default emission)\n"
+        "  --synthetic            one line per driver instead of one per CT-e\n"
+        "  --driver-per-page      every driver on a new page (analytic only)\n"
+        "  --bonus                also the drivers' bonus report (trip basis, return\n"
+        "                         date), after the commission report in the same file\n"
+        "  --timeout SECONDS      cancel the run after this time, exit status 1\n"
+        "                         (default 1800)\n"
+        "In FILE, {month} stands for the period's month (yyyy-mm of --from); the folders\n"
+        "named with it are made when the report has something to write.\n");
 }
 
 } // namespace comissao

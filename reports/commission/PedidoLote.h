@@ -34,13 +34,27 @@ struct PedidoLote {
     bool motoristaPorPagina = false; // --driver-per-page (analytic only)
     bool imprimirBonus = false;      // --bonus
     int tempoLimite = kTempoLimitePadrao; // --timeout SECONDS: the run is cancelled after them
+    // Folders that {month} names in the files' paths, outermost first: made, where they are
+    // missing, before the files are written.
+    QStringList pastasDoMes;
 };
+
+// What stands for the period's month (yyyy-mm, of --from) in the file names, and the date
+// of --from and --to that is the first or last day of the month before today's.
+inline const QString kMarcaMes = QStringLiteral("{month}");
+inline const QString kMesAnterior = QStringLiteral("previous-month");
 
 // Reads the report's options. On a mistake (an unknown or repeated option, a missing
 // value, a date that is no dd/mm/yyyy date, a code that is no whole number, a --timeout
 // outside 1..kTempoLimiteMaximo seconds, a missing --pdf or --xlsx (either or both),
 // --pdf and --xlsx naming one file however spelled, --from or --to, or a combination the
-// window does not allow) returns nothing and sets `erro`.
-std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro);
+// window does not allow) returns nothing and sets `erro`. `hoje` is the day previous-month
+// counts from.
+std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro,
+                                       const QDate& hoje = QDate::currentDate());
+
+// The options lePedidoLote reads, as the launcher's help lists them (lines of at most 80
+// characters, each ending in a line break).
+QString ajudaPedidoLote();
 
 } // namespace comissao

@@ -111,24 +111,24 @@ Pesquisa pesquisaCTe(const QDate& inicio, const QDate& fim, double empresa)
 
 Pesquisa pesquisaApuracao(const QDate& inicio, const QDate& fim, double empresa)
 {
-    return {linhas({
-                QStringLiteral("select apuracao.id_apuracao_gratificacao \"ID\","),
-                QStringLiteral("       substr(to_char(apuracao.data_inicial, 'dd/mm/yyyy'), 1, 15) \"Data Inicial\","),
-                QStringLiteral("       substr(to_char(apuracao.data_final, 'dd/mm/yyyy'), 1, 15) \"Data Final\","),
-                QStringLiteral("       apuracao.codigo_motorista \"Motorista\","),
-                QStringLiteral("       decode(nvl(apuracao.codigo_motorista, 0), 0, '<Todos>', fun.nome) \"Nome\""),
-                QStringLiteral("  from korva_fis.apuracao_gratificacao apuracao"),
-                QStringLiteral("  left join korva_rh.funcionario fun"),
-                QStringLiteral("       on apuracao.codigo_motorista = fun.codigo_funcionario"),
-                QStringLiteral(" where apuracao.data_inicial >= ") + literalData(inicio),
-                QStringLiteral("   and apuracao.data_final   <= ") + literalFimDoDia(fim),
-                QStringLiteral("   and exists(select 1"),
-                QStringLiteral("                from korva_fis.apuracao_gratificacaomotorista ag"),
-                QStringLiteral("               where ag.id_apuracao_gratificacao = apuracao.id_apuracao_gratificacao)"),
-                QStringLiteral("   and apuracao.codigo_empresa = ") + literalInteiro(empresa),
-                QStringLiteral(" order by apuracao.data_inicial desc"),
-            }),
-            1, 2};
+    QStringList s{
+        QStringLiteral("select apuracao.id_apuracao_gratificacao \"ID\","),
+        QStringLiteral("       substr(to_char(apuracao.data_inicial, 'dd/mm/yyyy'), 1, 15) \"Data Inicial\","),
+        QStringLiteral("       substr(to_char(apuracao.data_final, 'dd/mm/yyyy'), 1, 15) \"Data Final\","),
+        QStringLiteral("       apuracao.codigo_motorista \"Motorista\","),
+        QStringLiteral("       decode(nvl(apuracao.codigo_motorista, 0), 0, '<Todos>', fun.nome) \"Nome\""),
+        QStringLiteral("  from korva_fis.apuracao_gratificacao apuracao"),
+        QStringLiteral("  left join korva_rh.funcionario fun"),
+        QStringLiteral("       on apuracao.codigo_motorista = fun.codigo_funcionario"),
+        QStringLiteral(" where apuracao.data_inicial >= ") + literalData(inicio),
+        QStringLiteral("   and apuracao.data_final   <= ") + literalFimDoDia(fim),
+        QStringLiteral("   and exists(select 1"),
+        QStringLiteral("                from korva_fis.apuracao_gratificacaomotorista ag"),
+        QStringLiteral("               where ag.id_apuracao_gratificacao = apuracao.id_apuracao_gratificacao)"),
+    };
+    if (empresa > 0) s << QStringLiteral("   and apuracao.codigo_empresa = ") + literalInteiro(empresa);
+    s << QStringLiteral(" order by apuracao.data_inicial desc");
+    return {linhas(s), 1, 2};
 }
 
 Pesquisa pesquisaMotorista(double apuracao)

@@ -37,8 +37,8 @@ Pesquisa pesquisaViagem();
 // Número, Série, Chave (the internal id, returned), Chave Acesso, Tomador; the newest
 // first.
 Pesquisa pesquisaCTe(const QDate& inicio, const QDate& fim, double empresa);
-// Assessments wholly inside the period (its last day whole), of the company, with at least
-// one driver line:
+// Assessments wholly inside the period (its last day whole), with at least one driver line,
+// of the company when it is above 0 (every company's with 0):
 // ID, Data Inicial, Data Final, Motorista, Nome; the latest start first.
 Pesquisa pesquisaApuracao(const QDate& inicio, const QDate& fim, double empresa);
 // Employees (with an assessment above 0, only its drivers): Código, Motorista, Situação.

@@ -256,19 +256,21 @@ void TF_RFaturamentoLiquidoComissaoMotorista::FormShow(QObject* sender)
     cmbEmpresa->setKeyValue(rotinas::RetornaEmpresaAtual());
 }
 
-void TF_RFaturamentoLiquidoComissaoMotorista::ExibeRelatorio(bool Modal)
+std::optional<QString> TF_RFaturamentoLiquidoComissaoMotorista::ExibeRelatorio(bool Modal)
 {
     const QDateTime servidor = rotinas::RetornaDataServidor();
     const QDateTime local = relogioLocal(servidor);
     if (!Modal) {
         show();
-        return;
+        return std::nullopt;
     }
     if (relogioMuitoDiferente(servidor, local)) {
-        ui::warning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
-        return;
+        const QString recusa = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+        ui::warning(recusa);
+        return recusa;
     }
     exec();
+    return std::nullopt;
 }
 
 void TF_RFaturamentoLiquidoComissaoMotorista::ValidaPeriodo() { comissao::validaPeriodo(*edtDataInicial, *edtDataFinal); }

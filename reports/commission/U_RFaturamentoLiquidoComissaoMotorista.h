@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -43,7 +44,8 @@ public:
     // Reads the server clock; modeless: shows the window and returns. Modal: refuses with
     // a warning when the clocks differ by more than 3 hours, otherwise shows the window
     // and returns when it closes. The caller destroys a modal window afterwards.
-    void ExibeRelatorio(bool Modal);
+    // Returns the warning of a refused open, or nothing.
+    std::optional<QString> ExibeRelatorio(bool Modal);
 
     // The companies the user may see, and the "< Todas >" row (code 0): CODIGO_EMPRESA,
     // EMPRESA. Opened each time the window shows.

@@ -89,7 +89,8 @@ TEST_F(CodeFieldTest, LeavingTheFieldChecksTheCode)
     EXPECT_EQ(window->lblCliente->text(), QStringLiteral("Bruno"));
     EXPECT_TRUE(window->edtOutro->hasFocus());
 
-    // An unknown code: warning, label back to "<Todos>", focus back, the code kept.
+    // An unknown code: warning, the label emptied (not "<Todos>": the field restricts to
+    // that code), focus back, the code kept.
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("99"));
     QWidget* focusAtWarning = nullptr;
@@ -100,7 +101,7 @@ TEST_F(CodeFieldTest, LeavingTheFieldChecksTheCode)
     EXPECT_EQ(m.kind, ui::MessageKind::Warning);
     EXPECT_EQ(m.text, QStringLiteral("Cliente inválido ou não cadastrado."));
     EXPECT_EQ(m.buttons, ui::MessageButtons(ui::MessageButton::Ok));
-    EXPECT_EQ(window->lblCliente->text(), QStringLiteral("<Todos>"));
+    EXPECT_EQ(window->lblCliente->text(), QString());
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->text(), QStringLiteral("99"));
     EXPECT_FALSE(window->edtOutro->hasFocus());

@@ -154,8 +154,8 @@ TEST_F(NumEditWidget, TypedKeysGoThroughTheSteps)
     QTest::keyClick(a, Qt::Key_Minus);
     EXPECT_EQ(a->text(), QStringLiteral("-12,35"));
     EXPECT_EQ(a->cursorPosition(), 2);
-    QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier); // refused, selects nothing
-    EXPECT_FALSE(a->hasSelectedText());
+    QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(a->selectedText(), QStringLiteral("-12,35"));
     a->setCursorPosition(1);
     QTest::keyClick(a, Qt::Key_Period); // the point is the separator: jumps behind the comma
     EXPECT_EQ(a->text(), QStringLiteral("-12,35"));
@@ -167,6 +167,12 @@ TEST_F(NumEditWidget, TypedKeysGoThroughTheSteps)
     b->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(b, QStringLiteral("7,5x"));
     EXPECT_EQ(b->text(), QStringLiteral("75"));
+    // Ctrl+A, then a digit: the digit replaces the code (99999 becomes 9, not 909999).
+    b->setValue(99999);
+    b->setCursorPosition(1);
+    QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(b, Qt::Key_9);
+    EXPECT_EQ(b->text(), QStringLiteral("9"));
 }
 
 TEST_F(NumEditWidget, WritingValueOrDecimalsRewritesTheText)

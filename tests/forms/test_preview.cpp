@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Progress.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/PdfText.h"
@@ -157,14 +158,26 @@ TEST_F(PreviewTest, TypedPageAndButtonsMoveThroughThePagesAndTheFieldFollows)
         }
         EXPECT_TRUE(errors.empty());
 
-        // A number beyond the last page shows the last page, and the field says so,
-        // also when the last page was already shown.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            QTest::keyClicks(window.pageNumberEdit, QStringLiteral("99"));
+        // A page the report does not have is refused with a warning: the page shown
+        // stays and the field shows it again, selected for the next number.
+        for (const char* typed : {"99", "6", "0"}) {
+            ui::MessageRecorder messages;
+            QTest::keyClick(window.pageNumberEdit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(window.pageNumberEdit, QString::fromUtf8(typed));
             key(Qt::Key_Return);
-            EXPECT_EQ(viewer().absolutePageNo(), 5);
-            EXPECT_EQ(window.pageNumberEdit->text(), QStringLiteral("5"));
+            EXPECT_EQ(viewer().absolutePageNo(), 2) << typed;
+            EXPECT_EQ(window.pageNumberEdit->text(), QStringLiteral("2")) << typed;
+            EXPECT_EQ(window.pageNumberEdit->selectedText(), QStringLiteral("2")) << typed;
+            ASSERT_EQ(messages.messages().size(), 1U) << typed;
+            EXPECT_EQ(messages.messages()[0].text,
+                      QStringLiteral("A página %1 não existe: o relatório tem 5 páginas.").arg(QString::fromUtf8(typed)));
         }
+        // Ctrl+A then a number replaces the one shown ("3" does not become "36").
+        QTest::keyClick(window.pageNumberEdit, Qt::Key_End);
+        QTest::keyClick(window.pageNumberEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(window.pageNumberEdit, QStringLiteral("5"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(viewer().absolutePageNo(), 5);
         window.previousPageButton->click();
         window.previousPageButton->click();
         window.previousPageButton->click();

@@ -9,6 +9,7 @@
 #include "platform/report/QueryPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/Messages.h"
@@ -46,9 +47,10 @@ public:
         lblCliente = new QLabel(clientArea());
         edtOutro = new TNumEdit(clientArea());
         edtObservacao = new QPlainTextEdit(clientArea());
+        edtData = new ui::DateEdit(clientArea());
         for (QWidget* w : {static_cast<QWidget*>(edtCliente), static_cast<QWidget*>(btnCliente),
                            static_cast<QWidget*>(lblCliente), static_cast<QWidget*>(edtOutro),
-                           static_cast<QWidget*>(edtObservacao)})
+                           static_cast<QWidget*>(edtObservacao), static_cast<QWidget*>(edtData)})
             layout->addWidget(w);
 
         forms::CodeField::Settings s;
@@ -101,6 +103,7 @@ public:
     QLabel* lblCliente;
     QPlainTextEdit* edtObservacao;
     TNumEdit* edtOutro;
+    ui::DateEdit* edtData;
     QStringList events;
     std::function<void()> whileRunning;
     bool failNext = false;
@@ -202,7 +205,7 @@ TEST_F(PrintFormTest, TheFocusedFieldsFailingCheckWarnsAndTheReportStillRuns)
                                            QStringLiteral("print 99")}));
     ASSERT_EQ(messages.messages().size(), 1U);
     EXPECT_EQ(messages.messages()[0].kind, ui::MessageKind::Warning);
-    EXPECT_EQ(window->lblCliente->text(), QStringLiteral("<Todos>"));
+    EXPECT_EQ(window->lblCliente->text(), QString());
     EXPECT_TRUE(errors.isEmpty());
 
     // A code that passes its check is checked first too, and no field is left focused.
@@ -213,6 +216,27 @@ TEST_F(PrintFormTest, TheFocusedFieldsFailingCheckWarnsAndTheReportStillRuns)
     EXPECT_EQ(window->events, (QStringList{QStringLiteral("check"), QStringLiteral("print 3")}));
     EXPECT_EQ(window->lblCliente->text(), QStringLiteral("Bruno"));
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+// A date the field refuses ends the click with the field's warning alone; mended, the
+// report runs.
+TEST_F(PrintFormTest, ARefusedDateEndsTheClick)
+{
+    report::setPrinterOutputFile(testsupport::workFile(QStringLiteral("data.pdf")));
+    window->edtData->setFocus();
+    QTest::keyClicks(window->edtData, QStringLiteral("3102"));
+    QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
+    EXPECT_EQ(window->events,
+              QStringList{QStringLiteral("message: ") + ui::DateEdit::invalidDateMessage(QStringLiteral("31/02/____"))});
+    EXPECT_TRUE(window->edtData->hasFocus());
+
+    window->events.clear();
+    window->edtData->setCursorPosition(0);
+    QTest::keyClicks(window->edtData, QStringLiteral("01032024"));
+    QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
+    EXPECT_EQ(window->events, QStringList{QStringLiteral("print 0")});
+    EXPECT_EQ(window->edtData->date(), QDate(2024, 3, 1));
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(PrintFormTest, EnterMovesToTheNextFieldAndEscDoesNotClose)

@@ -341,26 +341,36 @@ TEST_F(Gui, TheProgressWindowAndThePreviewWhilePagesArrive)
     });
 }
 
-// A report opened when the server has gone: the user is shown the failure.
+// A report opened, modal or modeless, when the server has closed the host's connection:
+// the user is shown the failure in the default box (the error window needs the server),
+// in Portuguese, with libpq's words as the detail.
 TEST_F(Gui, AReportOpenedAgainstAStoppedServerShowsTheError)
 {
-    PGconn* other = testsupport::connect(testsupport::database());
-    Biblioteca::instancia().DBSync(other);
-    const std::string pid = std::to_string(PQbackendPID(other));
-    testsupport::exec(host_, "select pg_terminate_backend(" + pid + ")");
-    whileModal([] {
-        try {
-            Biblioteca::instancia().abrirRelatorio(true);
-            ADD_FAILURE() << "the report opened without its server";
-        } catch (...) {
-            plugin::mostraFalhaAtual();
-        }
-    }, [](QWidget* m) {
-        shoot(m, QStringLiteral("servidor-parado"));
-        EXPECT_TRUE(qobject_cast<QMessageBox*>(m) || m == static_cast<QWidget*>(F_Erro)) << m->metaObject()->className();
-    });
-    Biblioteca::instancia().DBSync(host_);
-    PQfinish(other);
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        PGconn* other = testsupport::connect(testsupport::database());
+        Biblioteca::instancia().DBSync(other);
+        const std::string pid = std::to_string(PQbackendPID(other));
+        testsupport::exec(host_, "select pg_terminate_backend(" + pid + ")");
+        QString text;
+        whileModal([&] {
+            try {
+                Biblioteca::instancia().abrirRelatorio(modal);
+                ADD_FAILURE() << "the report opened without its server";
+            } catch (...) {
+                plugin::mostraFalhaAtual();
+            }
+        }, [&](QWidget* m) {
+            shoot(m, modal ? QStringLiteral("servidor-parado") : QStringLiteral("servidor-parado-sem-modal"));
+            auto* box = qobject_cast<QMessageBox*>(m);
+            ASSERT_NE(box, nullptr) << m->metaObject()->className();
+            text = box->text();
+        });
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Sem conexão com o banco de dados."))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Detalhe: "))) << text.toStdString();
+        Biblioteca::instancia().DBSync(host_);
+        PQfinish(other);
+    }
 }
 
 } // namespace

@@ -76,13 +76,13 @@ TEST(LookupStatements, PredicadoMakesOneLiteralOfTheValue)
             << c.op << " " << c.value;
 }
 
-TEST(LookupStatements, LetterCaseModesMapOnlyAsciiLetters)
+TEST(LookupStatements, LetterCaseModes)
 {
     const QString column = QStringLiteral("Razão Social");
     EXPECT_EQ(lookup::criterionLine(column, QStringLiteral("Contendo"), QStringLiteral("ação ç"), LetterCase::Maiusculas),
-              QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%AçãO ç%' "));
+              QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%AÇÃO Ç%' "));
     EXPECT_EQ(lookup::criterionLine(column, QStringLiteral("Iniciado"), QStringLiteral("AÇÃO Xy"), LetterCase::Minusculas),
-              QStringLiteral("WHERE Lower(\"Razão Social\") LIKE 'aÇÃo xy%' "));
+              QStringLiteral("WHERE Lower(\"Razão Social\") LIKE 'ação xy%' "));
     EXPECT_EQ(lookup::criterionLine(column, QStringLiteral("Finalizado"), QStringLiteral("Ação"), LetterCase::Identico),
               QStringLiteral("WHERE \"Razão Social\" LIKE '%Ação' "));
     // A double quote in a column name stays inside the identifier.
@@ -172,7 +172,7 @@ TEST(LookupStatements, SearchPatternOfTheSimpleLookup)
     using lookup::MatchMode;
     EXPECT_EQ(lookup::searchPattern(QStringLiteral(" transportes "), MatchMode::IniciadoPor), QStringLiteral("TRANSPORTES%"));
     EXPECT_EQ(lookup::searchPattern(QStringLiteral(" transportes "), MatchMode::Conteudo), QStringLiteral("%TRANSPORTES%"));
-    EXPECT_EQ(lookup::searchPattern(QStringLiteral("ação"), MatchMode::FinalizadoPor), QStringLiteral("%AçãO"));
+    EXPECT_EQ(lookup::searchPattern(QStringLiteral("ação"), MatchMode::FinalizadoPor), QStringLiteral("%AÇÃO"));
     EXPECT_EQ(lookup::searchPattern(QString(), MatchMode::Conteudo), QStringLiteral("%%"));
     EXPECT_EQ(lookup::searchPattern(QString(), MatchMode::IniciadoPor), QStringLiteral("%"));
 }

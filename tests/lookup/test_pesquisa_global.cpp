@@ -71,8 +71,9 @@ TEST_F(PesquisaGlobal, ThePatternTravelsAsAParameter)
         window->Word_Search->setText(QStringLiteral("agropecuária"));
         QTest::keyClick(window->Word_Search, Qt::Key_Return);
         EXPECT_EQ(counter.opened, 1);
-        EXPECT_EQ(window->Query().param(QStringLiteral("WordSearch")).asString(), QStringLiteral("%AGROPECUáRIA"));
-        EXPECT_EQ(column(0), QStringList());
+        // The accented letter is upper-cased as the server's Upper() does: the row is found.
+        EXPECT_EQ(window->Query().param(QStringLiteral("WordSearch")).asString(), QStringLiteral("%AGROPECUÁRIA"));
+        EXPECT_EQ(column(0), QStringList{QStringLiteral("6")});
         window->Word_Search->setText(QStringLiteral("pecu"));
         window->RadioButton1->setChecked(true);
         window->Word_Search->setFocus();

@@ -45,6 +45,8 @@ TEST_F(PesquisaGlobal2, ShowsEveryColumnAndNeverConfirmsByItself)
 {
     window->Word_Search->setText(QStringLiteral("zebu")); // as left by an earlier run
     const QVariant result = open([&] {
+        EXPECT_EQ(window->Word_Search->text(), QString()); // the list is not filtered: the field says so
+        window->Word_Search->setText(QStringLiteral("zebu"));
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Pesquisa "));
         EXPECT_EQ(window->ComboBox1->itemText(0), QStringLiteral("rowid"));
         EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("Nome"));

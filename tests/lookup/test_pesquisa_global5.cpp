@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <map>
+
 namespace {
 
 using forms::kOrderByMarker;
@@ -155,24 +157,81 @@ TEST_F(PesquisaGlobal5, EmptyContendoMatchesEveryNonNullRowAndTheWalkStopsAtTheS
     });
 }
 
-TEST_F(PesquisaGlobal5, LetterCaseModesOnTheServer)
+// Every code point the server's Upper() or Lower() changes, and every one the typed
+// text's mappings change, map alike.
+TEST_F(PesquisaGlobal5, TypedTextTakesTheServersLetterCase)
 {
-    QVariant result = open(kPesquisa, [&] {
-        search(QStringLiteral("ação")); // AçãO: the accented letters keep their case
-        EXPECT_EQ(rows(), 0);
-        search(QStringLiteral("transportes"));
-        EXPECT_EQ(column(0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-        window->RadioIdentico->setChecked(true);
-        search(QStringLiteral("Transportes"));
-    });
-    EXPECT_EQ(result.toInt(), 2);
+    std::map<char32_t, std::pair<char32_t, char32_t>> server;
+    PGresult* r = PQexec(session_->conn(),
+                         "select cp, ascii(upper(chr(cp))), ascii(lower(chr(cp))) from generate_series(1, 1114111) cp"
+                         " where (cp < 55296 or cp > 57343) and (upper(chr(cp)) <> chr(cp) or lower(chr(cp)) <> chr(cp))");
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+    for (int i = 0; i < PQntuples(r); ++i)
+        server[char32_t(std::stoul(PQgetvalue(r, i, 0)))] = {char32_t(std::stoul(PQgetvalue(r, i, 1))),
+                                                             char32_t(std::stoul(PQgetvalue(r, i, 2)))};
+    PQclear(r);
+    ASSERT_GT(server.size(), 2000u) << "the server maps letters beyond ASCII";
+    int differences = 0;
+    for (char32_t c = 1; c <= 0x10FFFF && differences < 10; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const auto it = server.find(c);
+        const std::pair<char32_t, char32_t> expected = it == server.end() ? std::pair{c, c} : it->second;
+        const auto text = [](char32_t letter) { return QStringView(QChar::fromUcs4(letter)).toString(); };
+        const QString letter = text(c);
+        const QString upper = lookup::serverUpper(letter);
+        const QString lower = lookup::serverLower(letter);
+        if (upper == text(expected.first) && lower == text(expected.second)) continue;
+        ++differences;
+        ADD_FAILURE() << std::hex << "U+" << unsigned(c) << ": server " << unsigned(expected.first) << "/"
+                      << unsigned(expected.second) << ", typed text " << upper.toStdString() << "/"
+                      << lower.toStdString();
+    }
+}
 
-    result = open(kPesquisa, [&] {
-        EXPECT_TRUE(window->RadioIdentico->isChecked()); // the mode carried over
-        window->RadioMinuscula->setChecked(true);
-        search(QStringLiteral("COMERCIAL"));
+// Accented names are found in each letter-case mode as the server compares them.
+TEST_F(PesquisaGlobal5, AccentedNamesInTheThreeModes)
+{
+    using lookup::LetterCase;
+    const struct {
+        const char* typed;
+        LetterCase mode;
+        QStringList codes; // rows of public.pesquisa found by "Contendo" on Nome
+    } cases[] = {
+        {"ação", LetterCase::Maiusculas, {"3"}},
+        {"ação", LetterCase::Minusculas, {"3"}},
+        {"ação", LetterCase::Identico, {}},
+        {"AÇÃO", LetterCase::Maiusculas, {"3"}},
+        {"AÇÃO", LetterCase::Minusculas, {"3"}},
+        {"AÇÃO", LetterCase::Identico, {"3"}},
+        {"Três", LetterCase::Maiusculas, {"10"}},
+        {"Três", LetterCase::Minusculas, {"10"}},
+        {"Três", LetterCase::Identico, {"10"}},
+        {"TRÊS", LetterCase::Identico, {}},
+        {"conceição", LetterCase::Maiusculas, {"11"}},
+        {"CONCEIÇÃO", LetterCase::Maiusculas, {"11"}},
+        {"CONCEIÇÃO", LetterCase::Minusculas, {"11"}},
+        {"CONCEIÇÃO", LetterCase::Identico, {}},
+        {"Conceição", LetterCase::Identico, {"11"}},
+    };
+    db::Query q(QStringLiteral("Data_Base"));
+    for (const auto& c : cases) {
+        QStringList lines = lookup::wrappedStatement(kPesquisa + QStringLiteral("\n ORDER BY p.codigo"));
+        lookup::replaceCriterion(lines, lookup::criterionLine(QStringLiteral("Nome"), lookup::kContendo,
+                                                              QString::fromUtf8(c.typed), c.mode));
+        q.close();
+        q.setSql(lines);
+        q.open();
+        QStringList codes;
+        for (q.first(); !q.eof(); q.next()) codes << q.field(0).asString();
+        EXPECT_EQ(codes, c.codes) << c.typed << " in mode " << int(c.mode);
+    }
+
+    // Through the window: "Três" with the default mode is the one row, chosen at once.
+    const QVariant result = open(kPesquisa, [&] {
+        EXPECT_TRUE(window->RadioMaiuscula->isChecked());
+        search(QStringLiteral("três"));
     });
-    EXPECT_EQ(result.toInt(), 3);
+    EXPECT_EQ(result.toInt(), 10);
 }
 
 TEST_F(PesquisaGlobal5, RowidIsNeitherShownNorOfferedButCountsInPositions)
@@ -273,21 +332,42 @@ TEST_F(PesquisaGlobal5, CommandsAndKeys)
     EXPECT_FALSE(result.isValid());
 }
 
-TEST_F(PesquisaGlobal5, TypedTextModeAndSearchButtonCarryOver)
+// What the search field shows is what filters the list: a text typed in one lookup does
+// not come back in the next. The letter-case mode carries over.
+TEST_F(PesquisaGlobal5, TheModeCarriesOverTheTypedTextDoesNot)
 {
     open(kPesquisa, [&] {
-        QTest::keyClicks(window->Word_Search, QStringLiteral("abc"));
+        QTest::keyClicks(window->Word_Search, QStringLiteral("transportes"));
+        QTest::keyClick(window->Word_Search, Qt::Key_Return);
+        EXPECT_EQ(rows(), 2);
         window->RadioMinuscula->setChecked(true);
         window->B_CancelaClick(window->B_Cancela);
     });
     open(kClientes, [&] {
         EXPECT_EQ(window->Query().sql(), lookup::wrappedStatement(kClientes));
-        EXPECT_EQ(window->Word_Search->text(), QStringLiteral("abc"));
-        EXPECT_EQ(window->Word_Search->selectedText(), QStringLiteral("abc"));
+        EXPECT_EQ(window->Word_Search->text(), QString());
+        EXPECT_EQ(rows(), count("korva_ven.entidade"));
         EXPECT_TRUE(window->RadioMinuscula->isChecked());
-        EXPECT_TRUE(window->B_Localiza->isEnabled());
+        EXPECT_FALSE(window->B_Localiza->isEnabled());
         window->B_CancelaClick(window->B_Cancela);
     });
+}
+
+// Down in the search field goes to the list, on its current row; Enter there confirms it.
+TEST_F(PesquisaGlobal5, DownFromTheSearchFieldIntoTheList)
+{
+    const QVariant result = open(kPesquisa + QStringLiteral("\n ORDER BY p.codigo"), [&] {
+        QTest::keyClicks(window->Word_Search, QStringLiteral("toledo"));
+        window->ComboBox1->setCurrentText(QStringLiteral("Cidade"));
+        QTest::keyClick(window->Word_Search, Qt::Key_Return);
+        ASSERT_EQ(column(0), (QStringList{QStringLiteral("2"), QStringLiteral("6")}));
+        QTest::keyClick(window->Word_Search, Qt::Key_Down);
+        EXPECT_TRUE(window->DBGrid1->hasFocus());
+        EXPECT_EQ(window->Word_Search->text(), QStringLiteral("toledo"));
+        QTest::keyClick(window->DBGrid1, Qt::Key_Down);
+        QTest::keyClick(window->DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(result.toInt(), 6);
 }
 
 TEST_F(PesquisaGlobal5, CallerStatementWithItsOwnOrderBy)

@@ -84,6 +84,15 @@ TEST(PluginE2E, AHostLoadsAttachesOpensAndReleases)
         EXPECT_STREQ(lastError(), "");
         EXPECT_EQ(windowsNamed("TF_RFaturamentoLiquidoComissaoMotorista", false), 2);
 
+        // A window the clock check refuses: the user reads the warning, the host learns it too.
+        qputenv("COMISSAO_LOCAL_CLOCK", "server+04:00:00");
+        closer.start();
+        report(nullptr, 1);
+        closer.stop();
+        qunsetenv("COMISSAO_LOCAL_CLOCK");
+        EXPECT_STREQ(lastError(), "Data/hora do servidor é muito diferente do computador local.");
+        EXPECT_EQ(windowsNamed("TF_RFaturamentoLiquidoComissaoMotorista", false), 2);
+
         libexit();
         libexit(); // harmless
         EXPECT_STREQ(lastError(), "");

@@ -198,10 +198,19 @@ TEST_F(QueryTest, TerminatedConnectionRaisesAndTheProcessGoesOn)
         q.open();
         FAIL() << "a terminated connection must raise";
     } catch (const DbError& e) {
-        EXPECT_FALSE(e.message().isEmpty());
+        // Said in the user's language, libpq's words as the detail.
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Sem conexão com o banco de dados."))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Detalhe: "))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("terminat"), Qt::CaseInsensitive)
                     || e.message().contains(QStringLiteral("closed"), Qt::CaseInsensitive))
             << e.message().toStdString();
+    }
+    // And every statement after it, also the one that asks nothing of a connection that is gone.
+    try {
+        q.open();
+        FAIL() << "a closed connection must raise";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), db::noConnectionMessage(QStringLiteral("no connection to the server")));
     }
 }
 

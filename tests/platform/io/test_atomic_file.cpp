@@ -1,6 +1,7 @@
 #include "platform/io/AtomicFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -243,6 +244,34 @@ TEST(AtomicFileDisk, AFullDiskSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(readAll(target), "good old report");
     EXPECT_EQ(entries(mountPoint.path()), QStringList{"relatorio.pdf"});
     ::umount(where.constData());
+}
+
+// A folder made for a file: made once, kept when it is there, refused with the reason when
+// its parent is missing or a file has its name.
+TEST(MakeFolder, MakesOneLevelOrSaysWhyNot)
+{
+    QTemporaryDir base;
+    writeFile(base.filePath(QStringLiteral("2024-03")), "a file, not a folder");
+    const struct {
+        const char* folder;
+        const char* reason; // empty: made (or already there)
+    } cases[] = {
+        {"2024-04", ""},
+        {"2024-04", ""},
+        {"missing/2024-04", "pasta inexistente"},
+        {"2024-03", "há um arquivo com esse nome"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = base.filePath(QString::fromUtf8(c.folder));
+        try {
+            io::makeFolder(folder);
+            EXPECT_STREQ(c.reason, "");
+            EXPECT_TRUE(QFileInfo(folder).isDir());
+        } catch (const io::WriteError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível criar a pasta %1: %2.").arg(folder, QString::fromUtf8(c.reason)));
+        }
+    }
 }
 
 } // namespace

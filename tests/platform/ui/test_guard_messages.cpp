@@ -1,13 +1,18 @@
+#include "platform/db/DbError.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/Widgets.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -140,6 +145,33 @@ TEST(Messages, StandardTitlesFollowTheLanguage)
         EXPECT_EQ(messages.messages()[1].title.toStdString(), c.warning);
         EXPECT_EQ(messages.messages()[2].title.toStdString(), c.question);
     }
+}
+
+// The session's language reaches Qt's own texts (the fields' right-click menu, the file
+// dialogs) and the words for a lost connection.
+TEST(Language, QtsOwnTextsAndTheLostConnectionFollowTheLanguage)
+{
+    const struct {
+        int language;
+        const char* undo;
+        const char* saveAs;
+        const char* noConnection;
+    } cases[] = {
+        {1, "&Desfazer", "Salvar como", "Sem conexão com o banco de dados."},
+        {2, "&Deshacer", "Guardar como", "Sin conexión con la base de datos."},
+        {3, "&Undo", "Save As", "No connection to the database."},
+    };
+    for (const auto& c : cases) {
+        ui::setLanguage(c.language);
+        QLineEdit field;
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        EXPECT_EQ(menu->actions().value(0)->text().section(u'\t', 0, 0).toStdString(), c.undo) << c.language;
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As").toStdString(), c.saveAs) << c.language;
+        const QString message = db::noConnectionMessage(QStringLiteral("server closed the connection unexpectedly"));
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.noConnection))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral(": server closed the connection unexpectedly"))) << message.toStdString();
+    }
+    ui::setLanguage(1);
 }
 
 } // namespace

@@ -437,7 +437,9 @@ TEST(LoteComissao, TheLauncherWritesTheReportOrSaysWhyNot)
     EXPECT_TRUE(e.erros.startsWith(comissao::kPeriodoInvertido + QStringLiteral("\nusage: "))) << e.erros.toStdString();
     e = hospeda(marco + QStringList{QStringLiteral("--modeless")});
     EXPECT_EQ(e.status, 2);
-    EXPECT_TRUE(e.erros.startsWith(QStringLiteral("usage: "))) << e.erros.toStdString();
+    EXPECT_TRUE(e.erros.startsWith(QStringLiteral("comissao-host: --modeless and --times are for the window, not for a "
+                                                  "batch run\nusage: ")))
+        << e.erros.toStdString();
 }
 
 // The batch run makes no window: it runs on whatever platform the environment names, on

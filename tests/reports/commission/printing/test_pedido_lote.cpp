@@ -133,6 +133,7 @@ TEST(PedidoLote, OneFileForBothOutputsIsRefused)
         {"existe.pdf", "ligado.pdf", true},         // a link to the file
         {"existe.pdf", "rigido.pdf", true},         // a second name of the same file
         {"r.pdf", "@/r.pdf", true},                 // relative and absolute
+        {"{month}/r", "2024-03/r", true},           // the month's folder once named
         {"r.pdf", "r.xlsx", false},
         {"r.pdf", "R.pdf", false},
         {"sub/r.pdf", "r.pdf", false},
@@ -151,6 +152,62 @@ TEST(PedidoLote, OneFileForBothOutputsIsRefused)
             EXPECT_TRUE(erro.startsWith(QStringLiteral("--pdf and --xlsx name the same file"))) << erro.toStdString();
         }
     }
+}
+
+// A scheduled run names last month without date arithmetic, and puts its files in a folder
+// of the period's month.
+TEST(PedidoLote, PreviousMonthAndTheMonthsFolder)
+{
+    const struct {
+        QDate hoje;
+        QDate inicio;
+        QDate fim;
+    } meses[] = {
+        {QDate(2025, 4, 1), QDate(2025, 3, 1), QDate(2025, 3, 31)},
+        {QDate(2025, 1, 31), QDate(2024, 12, 1), QDate(2024, 12, 31)},
+        {QDate(2024, 3, 31), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {QDate(2023, 3, 1), QDate(2023, 2, 1), QDate(2023, 2, 28)},
+    };
+    const QStringList linha = QStringLiteral("--pdf /srv/{month}/r.pdf --from previous-month --to previous-month")
+                                  .split(QLatin1Char(' '));
+    for (const auto& m : meses) {
+        SCOPED_TRACE(m.hoje.toString(Qt::ISODate).toStdString());
+        QString erro;
+        const auto p = comissao::lePedidoLote(linha, erro, m.hoje);
+        ASSERT_TRUE(p) << erro.toStdString();
+        EXPECT_EQ(p->inicio, m.inicio);
+        EXPECT_EQ(p->fim, m.fim);
+        EXPECT_EQ(p->arquivoPdf, QStringLiteral("/srv/%1/r.pdf").arg(m.inicio.toString(QStringLiteral("yyyy-MM"))));
+    }
+
+    // The month is --from's; the folders named with it are listed outermost first, once.
+    const struct {
+        QString linha;
+        QString pdf;
+        QString xlsx;
+        QStringList pastas;
+    } arquivos[] = {
+        {QStringLiteral("--pdf /srv/{month}/a/r.pdf --xlsx /srv/{month}/r.xlsx --from 15/03/2024 --to 14/04/2024"),
+         QStringLiteral("/srv/2024-03/a/r.pdf"), QStringLiteral("/srv/2024-03/r.xlsx"),
+         {QStringLiteral("/srv/2024-03"), QStringLiteral("/srv/2024-03/a")}},
+        {QStringLiteral("--xlsx {month}/r.xlsx --from previous-month --to 10/04/2025"), {},
+         QStringLiteral("2025-03/r.xlsx"), {QStringLiteral("2025-03")}},
+        {QStringLiteral("--pdf /srv/r-{month}.pdf --from 01/03/2024 --to 31/03/2024"), QStringLiteral("/srv/r-2024-03.pdf"),
+         {}, {}},
+    };
+    for (const auto& a : arquivos) {
+        SCOPED_TRACE(a.linha.toStdString());
+        QString erro;
+        const auto p = comissao::lePedidoLote(a.linha.split(QLatin1Char(' ')), erro, QDate(2025, 4, 20));
+        ASSERT_TRUE(p) << erro.toStdString();
+        EXPECT_EQ(p->arquivoPdf, a.pdf);
+        EXPECT_EQ(p->arquivoXlsx, a.xlsx);
+        EXPECT_EQ(p->pastasDoMes, a.pastas);
+    }
+
+    QString erro;
+    EXPECT_FALSE(le(QStringLiteral("--pdf r.pdf --from Previous-Month --to previous-month"), erro));
+    EXPECT_EQ(erro, QStringLiteral("--from Previous-Month is no date dd/mm/yyyy"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "reports/commission/PesquisasComissao.h"
 #include "tests/reports/commission/window/ComissaoFixture.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(FiltrosComissao, CTeCheckNamesThePayingPartyAndLimitsTheCompanyOnlyAbove0
     EXPECT_EQ(descricaoCTe(99999999, 0), std::nullopt);
 }
 
-TEST_F(FiltrosComissao, AssessmentMustLieInThePeriodBelongToTheCompanyAndHaveDrivers)
+TEST_F(FiltrosComissao, AssessmentMustLieInThePeriodBelongToTheCompanyChosenAndHaveDrivers)
 {
     // 9: company 1, March, with driver lines; 19: company 1, May, without any.
     struct {
@@ -112,7 +113,7 @@ TEST_F(FiltrosComissao, AssessmentMustLieInThePeriodBelongToTheCompanyAndHaveDri
     } cases[] = {
         {9, 1, k1Mar, k31Mar, true},
         {9, 1, QDate(2024, 1, 1), QDate(2024, 12, 31), true},
-        {9, 0, k1Mar, k31Mar, false},        // all companies: never
+        {9, 0, k1Mar, k31Mar, true},         // all companies: any company's
         {9, 2, k1Mar, k31Mar, false},        // another company
         {9, 1, QDate(2024, 3, 2), k31Mar, false}, // starts before the period
         {9, 1, k1Mar, QDate(2024, 3, 30), false}, // ends after it
@@ -154,7 +155,7 @@ TEST_F(FiltrosComissao, ValuesEnterLookupTextsOnlyAsTheProgramWritesThem)
                                             "TO_DATE('31/03/2024 23:59:59', 'DD/MM/YYYY HH24:MI:SS')")));
     EXPECT_TRUE(cte.contains(QStringLiteral("C.codigo_empresa = 2\n")));
     EXPECT_FALSE(pesquisaCTe(k1Mar, k31Mar, 0).sql.contains(QStringLiteral("codigo_empresa")));
-    EXPECT_TRUE(pesquisaApuracao(k1Mar, k31Mar, 0).sql.contains(QStringLiteral("apuracao.codigo_empresa = 0\n")));
+    EXPECT_FALSE(pesquisaApuracao(k1Mar, k31Mar, 0).sql.contains(QStringLiteral("codigo_empresa")));
     EXPECT_TRUE(pesquisaMotorista(9).sql.contains(QStringLiteral("ag.id_apuracao_gratificacao = 9)")));
     EXPECT_FALSE(pesquisaMotorista(0).sql.contains(QStringLiteral("apuracao")));
 }
@@ -240,7 +241,16 @@ TEST_F(FiltrosComissao, LookupRows)
     EXPECT_EQ(values(*q, 1), (QStringList{QStringLiteral("01/04/2024"), QStringLiteral("16/03/2024"),
                                           QStringLiteral("01/03/2024")}));
     EXPECT_EQ(values(*q, 4), QStringList(3, QStringLiteral("<Todos>"))); // no driver, or driver 0
-    EXPECT_TRUE(run(pesquisaApuracao(k1Mar, k30Abr, 0))->isEmpty());
+    // With all companies, every company's.
+    q = run(pesquisaApuracao(k1Mar, k30Abr, 0));
+    QStringList todas = values(*q, 0);
+    std::sort(todas.begin(), todas.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    EXPECT_EQ(todas.join(u'|'),
+              text("select string_agg(id_apuracao_gratificacao::text, '|' order by id_apuracao_gratificacao)"
+                   " from korva_fis.apuracao_gratificacao a where data_inicial >= '2024-03-01'"
+                   " and data_final < '2024-05-01' and exists (select 1 from korva_fis.apuracao_gratificacaomotorista ag"
+                   " where ag.id_apuracao_gratificacao = a.id_apuracao_gratificacao)"));
+    EXPECT_GT(q->recordCount(), 3);
 
     // Employees by name; with an assessment only its drivers, each once.
     q = run(pesquisaMotorista(0));

@@ -208,7 +208,7 @@ TEST_F(JanelaComissao, AnUnknownCodeWarnsResetsTheLabelRefocusesAndKeepsTheCode)
         EXPECT_EQ(m.kind, ui::MessageKind::Warning);
         EXPECT_EQ(m.buttons, ui::MessageButtons(ui::MessageButton::Ok));
         EXPECT_EQ(m.text, c.message);
-        EXPECT_EQ(c.label->text(), kTodos);
+        EXPECT_EQ(c.label->text(), QString()); // the field restricts to the unknown code
         EXPECT_TRUE(c.field->hasFocus());
         EXPECT_EQ(c.field->text(), QString::fromStdString(c.unknown));
         // The print command would use the code the field holds.
@@ -251,26 +251,21 @@ TEST_F(JanelaComissao, CTeCheckByCompany)
     EXPECT_TRUE(w->txtCTe->text().startsWith(QStringLiteral("Série: ")));
     leave(w->edtCTe, QString::fromStdString(deOutra));
     EXPECT_EQ(texts(), QStringList{kCTeInvalido});
-    EXPECT_EQ(w->txtCTe->text(), kTodos);
+    EXPECT_EQ(w->txtCTe->text(), QString());
     company(2);
     messages.clear();
     leave(w->edtCTe, QString::fromStdString(deOutra));
     EXPECT_TRUE(messages.messages().empty());
 }
 
-TEST_F(JanelaComissao, AssessmentsOfTheCompanyAndTheirDrivers)
+TEST_F(JanelaComissao, AssessmentsOfTheCompanyChosenAndTheirDrivers)
 {
     period(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
     w->ckbImprimirBonus->click();
     ASSERT_TRUE(w->EdtApuracao->isEnabled());
 
-    // All companies: every assessment is refused and the lookup lists none.
+    // All companies: every company's assessments are listed and accepted.
     company(0);
-    leave(w->EdtApuracao, QStringLiteral("9"));
-    EXPECT_EQ(texts(), QStringList{kApuracaoInvalida});
-    EXPECT_EQ(w->lblApuracao->text(), kTodas);
-    w->EdtApuracao->setValue(0);
-    messages.clear();
     int rows = -1;
     EXPECT_TRUE(withLookup(
         [&](TF_PesquisaGlobal5& l) {
@@ -278,9 +273,16 @@ TEST_F(JanelaComissao, AssessmentsOfTheCompanyAndTheirDrivers)
             l.B_CancelaClick(l.B_Cancela);
         },
         [&] { QTest::mouseClick(w->BtnApuracao, Qt::LeftButton); }));
-    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(rows, std::stoi(scalar("select count(*) from korva_fis.apuracao_gratificacao a"
+                                     " where data_inicial >= '2024-03-01' and data_final < '2024-04-01'"
+                                     " and exists (select 1 from korva_fis.apuracao_gratificacaomotorista ag"
+                                     " where ag.id_apuracao_gratificacao = a.id_apuracao_gratificacao)")));
+    EXPECT_GT(rows, 1);
     ASSERT_NO_FATAL_FAILURE(reactivate());
+    leave(w->EdtApuracao, QStringLiteral("9"));
     EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(w->lblApuracao->text(), kMarco);
+    leave(w->EdtApuracao, QStringLiteral("0"));
 
     // Company 1: accepting assessment 9 clears the driver filter.
     company(1);
@@ -296,7 +298,7 @@ TEST_F(JanelaComissao, AssessmentsOfTheCompanyAndTheirDrivers)
     leave(w->edtMotorista, QStringLiteral("16"));
     EXPECT_EQ(texts(), QStringList{mensagemMotoristaInvalido(9)});
     EXPECT_TRUE(texts().front().endsWith(QStringLiteral("para o Perído Informado.")));
-    EXPECT_EQ(w->lblMotorista->text(), kTodos);
+    EXPECT_EQ(w->lblMotorista->text(), QString());
     messages.clear();
     leave(w->edtMotorista, QStringLiteral("27"));
     EXPECT_EQ(w->lblMotorista->text(), QStringLiteral("Antônio Brandão Dias"));
