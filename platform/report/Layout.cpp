@@ -320,9 +320,8 @@ private:
         Unit bottom = mm(band.height);
         for (const auto& owned : band.items) {
             Item& item = *owned;
-            if (!item.visible) continue;
+            if (!item.visible || (item.onContinuation && !continuing_)) continue;
             const Unit ix = x + mm(item.left);
-            if (item.onContinuation && !continuing_) continue;
             const Unit iy = mm(item.top);
             const Unit iw = mm(item.width);
             Unit ih = mm(item.height);
