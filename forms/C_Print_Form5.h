@@ -60,7 +60,9 @@ public:
     // open it; any failure is shown as a message with its reason, never raised, and the
     // old file stays. exportar_excel: the first NumeroTotalColunas fields (0: all) typed
     // by their text, columns widened, after the overwrite question. exportar_pdf: the
-    // report through the PDF device, after the overwrite question. exportar_relatorio:
+    // report through the PDF device, after the overwrite question; a file that cannot be
+    // written, or a report that cannot be made, is a warning that says why (statement
+    // errors go on to the error window). exportar_relatorio:
     // the export dialog on the query and the report, modal.
     void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
     void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
@@ -100,6 +102,9 @@ private:
     void abrir_planilha(const QString& caminho);
     // Overwrite question of exportar_pdf and exportar_excel; false when declined.
     bool confirmaSobrescrever(const QString& caminho);
+    // The window the user works in: this one, or, for a hidden instance (the export
+    // dialog runs its exports on one), the shown window that owns it.
+    QWidget* janelaDoUsuario();
 
     bool BotaoClicado = false;
     // Each spreadsheet export through this window appends one more empty worksheet.

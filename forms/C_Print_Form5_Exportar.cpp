@@ -71,10 +71,30 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
     ppRelatorio.deviceType = report::DeviceType::PDFFile;
     ppRelatorio.outputFile = caminho;
     ppRelatorio.showPrintDialog = false;
-    // The progress window and "Cancelar" while the pages are laid out and written; a
-    // cancelled export leaves the file as it was and says nothing.
-    ppRelatorio.print(this, ui::Progress::scope(this, ui::Progress::layingOutText(1)));
+    try {
+        // A folder that is not there or a target that cannot be replaced is told before
+        // the pages are laid out, with the reason.
+        io::checkTarget(caminho);
+        // The progress window and "Cancelar" while the pages are laid out and written; a
+        // cancelled export leaves the file as it was and says nothing.
+        QWidget* janela = janelaDoUsuario();
+        ppRelatorio.print(janela, ui::Progress::scope(janela, ui::Progress::layingOutText(1)));
+    } catch (const io::WriteError& e) {
+        ui::showMessage({ui::MessageKind::Warning, {}, e.message(), ui::MessageButton::Ok});
+        return;
+    } catch (const report::ReportError& e) {
+        // The file could not be written (the writer says why) or the report not be made.
+        ui::showMessage({ui::MessageKind::Warning, {}, e.message(), ui::MessageButton::Ok});
+        return;
+    }
     ui::information(tr("Relatório exportado com sucesso"));
+}
+
+QWidget* TF_Print_Form5::janelaDoUsuario()
+{
+    if (isVisible()) return this;
+    QWidget* dono = parentWidget() ? parentWidget()->window() : nullptr;
+    return dono && dono->isVisible() ? dono : this;
 }
 
 void TF_Print_Form5::exportar_relatorio(db::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas)

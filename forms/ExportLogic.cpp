@@ -1,5 +1,6 @@
 #include "forms/ExportLogic.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/xlsx/Workbook.h"
@@ -134,6 +135,25 @@ SheetCell cellByText(const QString& s)
     return text(s);
 }
 
+QString columnTitle(const db::Query& query, int column)
+{
+    const QString name = query.field(column).name();
+    if (query.database().dialect() != db::Dialect::Oracle) return name;
+    // Only what the server's folding can have made: a plain name in lower case.
+    static const QRegularExpression folded(QStringLiteral("^[a-z_][a-z0-9_$#]*$"));
+    if (!folded.match(name).hasMatch()) return name;
+    if (query.text().contains(QLatin1Char('"') + name + QLatin1Char('"'))) return name;
+    return name.toUpper();
+}
+
+QString exportFileName(const QString& typed, ExportFormat format)
+{
+    const QString extension = format == ExportFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx");
+    if (typed.isEmpty() || typed.endsWith(QLatin1Char('/'))) return typed;
+    if (typed.endsWith(extension, Qt::CaseInsensitive)) return typed;
+    return typed + extension;
+}
+
 double widenForHeader(double width, const QString& header)
 {
     return width < header.size() ? header.size() + 3 : width;
@@ -154,7 +174,7 @@ void writeSheetByColumnType(db::Query& query, const QString& path, int emptyShee
         const int sheet = book.addSheet(QStringLiteral("Relatório"));
         for (int i = 0; i < emptySheets; ++i) book.addSheet();
         query.first();
-        for (int c = 0; c < fields; ++c) book.writeText(sheet, 0, c, query.field(c).name());
+        for (int c = 0; c < fields; ++c) book.writeText(sheet, 0, c, columnTitle(query, c));
         int row = 0;
         while (!query.eof()) {
             checkRow(++row);
@@ -177,13 +197,18 @@ void writeSheetByText(db::Query& query, const QString& path, int columnCount)
         int row = 0;
         while (!query.eof()) {
             checkRow(++row);
+            // The header goes with the first row, the whole of it first: a streamed
+            // worksheet is written row by row and cannot go back to row 1.
+            if (row == 1)
+                for (int c = 0; c < fields; ++c) {
+                    const QString title = columnTitle(query, c);
+                    double& width = widths[static_cast<size_t>(c)];
+                    width = widenForHeader(width, title);
+                    book.writeText(sheet, 0, c, title);
+                }
             for (int c = 0; c < fields; ++c) {
                 const db::Field& field = query.field(c);
                 double& width = widths[static_cast<size_t>(c)];
-                if (row == 1) {
-                    width = widenForHeader(width, field.name());
-                    book.writeText(sheet, 0, c, field.name());
-                }
                 const QString value = field.asString();
                 if (!field.isNull()) width = widenForValue(width, value);
                 put(book, sheet, row, c, cellByText(value));

@@ -45,6 +45,18 @@ double widenForHeader(double width, const QString& header);
 double widenForValue(double width, const QString& value);
 inline constexpr double defaultColumnWidth = 8.43;
 
+// A column's title in row 1: the name the statement gives the column. In the ERP's dialect
+// an unquoted name is the upper-case name its server returned ("NOME_MOTORISTA"), which
+// PostgreSQL hands back folded to lower case; a name the statement quotes stays as written.
+QString columnTitle(const db::Query& query, int column);
+
+// The file an export writes for the path typed in the export dialog: the format's
+// extension (".xlsx", ".pdf") is added when the name does not end with it, in any letter
+// case ("marco.PDF" stays as it is). A path that ends with a folder separator names no
+// file and is left as typed, for the writer to refuse as a folder.
+enum class ExportFormat { Excel, Pdf };
+QString exportFileName(const QString& typed, ExportFormat format);
+
 // Past this many rows the spreadsheet is streamed to disk row by row.
 inline constexpr int constantMemoryRows = 20000;
 

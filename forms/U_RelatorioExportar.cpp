@@ -1,8 +1,10 @@
 #include "forms/U_RelatorioExportar.h"
 
 #include "forms/C_Print_Form5.h"
+#include "forms/ExportLogic.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
 
@@ -28,6 +31,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
     cxComboFormaExportar->setFixedWidth(219);
     cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
+    // Esc closes the open list, not the dialog.
+    ui::keepListKeys(cxComboFormaExportar);
     Label11 = new QLabel(clientArea());
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -66,8 +71,9 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
 
     resize(489, 168 + 37);
     retranslateUi();
-    // The print form that runs the exports: never shown.
-    F_Print_Form5_ = std::make_unique<TF_Print_Form5>();
+    // The print form that runs the exports: never shown. Its child, so that what the
+    // exports show (the progress window) stands over this dialog.
+    F_Print_Form5_ = std::make_unique<TF_Print_Form5>(this);
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar() = default;
@@ -80,6 +86,8 @@ void TF_RelatorioExportar::retranslateUi()
     B_Localiza->setToolTip(tr("Salvar"));
     Label1->setText(tr("Formato"));
     Label11->setText(tr("Caminho"));
+    // "&Salvar" keeps Alt+S; "Sair" takes another letter where the two would share one.
+    B_Sair->setText(ui::withFreeMnemonic(B_Sair->text(), {B_Localiza->text()}));
 }
 
 void TF_RelatorioExportar::FormShow(QObject* sender)
@@ -103,11 +111,16 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* sender)
         caminho->setFocus();
         return;
     }
+    // One export at a time: a second "Salvar" that reaches the dialog while one runs is
+    // ignored.
+    if (salvando_) ui::silentAbort();
+    salvando_ = true;
+    const auto fim = qScopeGuard([this] { salvando_ = false; });
     if (cxComboFormaExportar->currentIndex() != 0) {
         if (!ppRelatorio) throw std::logic_error("export dialog opened without a report");
-        F_Print_Form5_->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+        F_Print_Form5_->exportar_pdf(*ppRelatorio, forms::exportFileName(caminho->text(), forms::ExportFormat::Pdf));
     } else {
         if (!Q_Registro) throw std::logic_error("export dialog opened without a query");
-        F_Print_Form5_->exportar_excel2(*Q_Registro, caminho->text());
+        F_Print_Form5_->exportar_excel2(*Q_Registro, forms::exportFileName(caminho->text(), forms::ExportFormat::Excel));
     }
 }

@@ -18,10 +18,12 @@ class Report;
 }
 
 // "Exportar": the user picks the format ("Excel" or "PDF") and the file, then presses
-// "&Salvar". Excel writes the query's rows to the path as typed; PDF renders the report
-// to the path followed by ".pdf". The exports run on a hidden print form the dialog
-// owns, so a second "Salvar" in the same dialog goes through the same spreadsheet
-// writer. The dialog stays open until "Sair".
+// "&Salvar" (Alt+S; "Sair" takes another letter). Excel writes the query's rows, PDF
+// renders the report, each to the path with the format's extension added when the name
+// lacks it. The exports run on a hidden print form the dialog owns, so a second "Salvar"
+// in the same dialog goes through the same spreadsheet writer; while an export runs its
+// progress window is modal over the dialog and the dialog takes no second "Salvar". The
+// dialog stays open until "Sair".
 class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT
 public:
@@ -54,4 +56,5 @@ protected:
 
 private:
     std::unique_ptr<TF_Print_Form5> F_Print_Form5_;
+    bool salvando_ = false; // an export is under way
 };

@@ -29,6 +29,16 @@ private:
 // A target that exists and is not a regular file (a device, a folder, a pipe) is refused:
 // replacing it by a rename would destroy it, and writing into it is not atomic.
 
+// Refuses, with the WriteError a write would raise, a target that cannot be written: no
+// name, a folder that does not exist, a folder, a device. For callers that do long work
+// before writing and would rather say so first. Writes nothing.
+void checkTarget(const QString& target);
+
+// Whether two names lead to the same file: once relative parts, "..", links to files and
+// to folders are followed, or, for files that exist, as two links of one file. Names of
+// files that do not exist yet compare by the folder they would be written in.
+bool sameFile(const QString& a, const QString& b);
+
 // For producers that write to a device (QPdfWriter, QTextStream...).
 void writeAtomically(const QString& target, const std::function<void(QIODevice&)>& produce);
 

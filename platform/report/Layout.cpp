@@ -5,9 +5,12 @@
 #include "platform/report/Fiber.h"
 #include "platform/report/TextMetrics.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -132,7 +135,25 @@ private:
             y_ += m.height;
             if (header.afterPrint) header.afterPrint();
         }
+        reprintOpenHeaders();
         bodyTop_ = y_;
+    }
+
+    // The headers of the groups that run on to this page, outermost first, as the groups
+    // ask (Group::reprintHeader); a header that moves to this page with a kept group is
+    // not printed twice.
+    void reprintOpenHeaders()
+    {
+        for (const OpenGroup& g : openGroups_) {
+            Band& header = g.group->header;
+            if (!g.group->reprintHeader || !header.visible) continue;
+            if (moving_ && g.page == moving_->page && g.index >= moving_->index) continue;
+            continuing_ = true;
+            const auto done = qScopeGuard([this] { continuing_ = false; });
+            Measured m = measure(*g.report, header, g.x);
+            append(m.primitives, y_);
+            y_ += m.height;
+        }
     }
 
     void finishPage()
@@ -177,9 +198,17 @@ private:
             const size_t oldIndex = m->index;
             const Unit oldMarkY = m->y;
             const Unit oldY = y_;
+            moving_ = Moving{oldPage, oldIndex};
             newPage();
+            moving_.reset();
             const Unit shift = y_ - oldMarkY;
             const size_t base = page().primitives.size();
+            for (OpenGroup& o : openGroups_) {
+                if (o.page == oldPage && o.index >= oldIndex) {
+                    o.page = pageIndex();
+                    o.index = o.index - oldIndex + base;
+                }
+            }
             for (Primitive& p : tail) p.y += shift;
             page().primitives.insert(page().primitives.end(), std::make_move_iterator(tail.begin()),
                                      std::make_move_iterator(tail.end()));
@@ -199,6 +228,7 @@ private:
     // Places a measured band at the current position, going on to new pages as needed.
     void place(Measured m)
     {
+        ++bandsPlaced_;
         placedPage_ = pageIndex();
         placedY_ = y_;
         placedIndex_ = page().primitives.size();
@@ -290,7 +320,7 @@ private:
         Unit bottom = mm(band.height);
         for (const auto& owned : band.items) {
             Item& item = *owned;
-            if (!item.visible) continue;
+            if (!item.visible || (item.onContinuation && !continuing_)) continue;
             const Unit ix = x + mm(item.left);
             const Unit iy = mm(item.top);
             const Unit iw = mm(item.width);
@@ -572,7 +602,13 @@ private:
                     marks_.push_back(&groupMarks[g]);
                     marked[g] = true;
                 }
+                const size_t placedBefore = bandsPlaced_;
                 printBand(r, grp.header, x);
+                if (isRoot) {
+                    const bool placed = bandsPlaced_ != placedBefore;
+                    openGroups_.push_back({&r, &grp, x, placed ? placedPage_ : pageIndex(),
+                                           placed ? placedIndex_ : page().primitives.size()});
+                }
             }
             for (const SumRun& s : sums) {
                 const int field = fieldOf(r, *s.item, *s.run);
@@ -606,6 +642,7 @@ private:
                 if (keepDetail) marks_.push_back(&detailMark);
                 for (size_t g = n; g-- > breakLevel;) {
                     printBand(r, r.groups[g]->footer, x);
+                    if (isRoot) openGroups_.pop_back();
                     if (marked[g]) {
                         marks_.erase(std::remove(marks_.begin(), marks_.end(), &groupMarks[g]), marks_.end());
                         marked[g] = false;
@@ -633,6 +670,24 @@ private:
     Unit placedY_ = 0;
     size_t placedIndex_ = 0; // the first primitive of the band placed last
     std::vector<Mark*> marks_; // open keep-together groups, outermost first
+    // The report's groups whose header has printed and whose footer has not, outermost
+    // first, with where the header began (page and first primitive).
+    struct OpenGroup {
+        Report* report;
+        Group* group;
+        Unit x;
+        int page;
+        size_t index;
+    };
+    std::vector<OpenGroup> openGroups_;
+    // While a kept group moves to a new page: where the moved part began.
+    struct Moving {
+        int page;
+        size_t index;
+    };
+    std::optional<Moving> moving_;
+    bool continuing_ = false;  // measuring a header printed again on a continuation page
+    size_t bandsPlaced_ = 0;   // counts place(), to tell whether a band was placed
     size_t plainBytes_ = 0;    // held by the pages left uncompressed
     std::unordered_map<const Item*, ItemRun> itemRuns_; // node-based: references stay valid
     std::deque<FontRef> fonts_;

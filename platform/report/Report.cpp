@@ -58,7 +58,8 @@ Item::Item(const ItemDef& def)
       format(def.format ? QString::fromUtf8(def.format) : QString()), font(def.font), align(def.align),
       left(def.left), top(def.top), width(def.width), height(def.what.height), edge(def.what.edge),
       weight(def.what.weight), color(def.what.color), system(def.what.system),
-      resetGroup(def.what.resetGroup), visible(def.what.visible), wrap(def.what.wrap), subReport(def.what.subReport)
+      resetGroup(def.what.resetGroup), visible(def.what.visible), wrap(def.what.wrap),
+      onContinuation(def.what.onContinuation), subReport(def.what.subReport)
 {
 }
 

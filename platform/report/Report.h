@@ -75,6 +75,8 @@ struct Content {
     bool visible = true;
     bool wrap = false;   // labels and fields: several lines, broken at word boundaries,
                          // stretching the band
+    bool onContinuation = false; // prints only where a group's header is printed again
+                                 // on a page the group continues on
     std::shared_ptr<Report> subReport;
 
     Content named(const QString& n) const { Content c = *this; c.name = n; return c; }
@@ -85,6 +87,7 @@ struct Content {
     Content colored(const QColor& col) const { Content c = *this; c.color = col; return c; }
     Content hidden() const { Content c = *this; c.visible = false; return c; }
     Content wrapped() const { Content c = *this; c.wrap = true; return c; }
+    Content onlyOnContinuation() const { Content c = *this; c.onContinuation = true; return c; }
 };
 
 Content Label(const QString& text);
@@ -133,6 +136,7 @@ public:
     QString resetGroup;
     bool visible;
     bool wrap;
+    bool onContinuation;  // see Content
     int tag = 0;          // free for the report's code
     QImage image;         // Image items
     std::shared_ptr<Report> subReport;
@@ -182,6 +186,11 @@ public:
     // The footer never begins a page: when it does not fit, the group's last detail line
     // goes to the next page with it (and so does what the footer prints, sub-reports too).
     bool keepFooterWithLastDetail = false;
+    // The header prints again at the top of every further page the group runs on to
+    // (under the page header, outer groups' first), with its items marked
+    // onlyOnContinuation(); events do not run for it. Groups of the report itself, not of
+    // its sub-reports.
+    bool reprintHeader = false;
     Band header{BandKind::GroupHeader};
     Band footer{BandKind::GroupFooter};
 };

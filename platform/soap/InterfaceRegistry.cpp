@@ -20,6 +20,11 @@ const MethodInfo* InterfaceEntry::method(std::string_view name) const
 
 QString InterfaceEntry::soapAction(std::string_view name) const
 {
+    // Every action pattern begins with the interface's namespace: without it the action
+    // would be a bare "/Operation", which the service would not recognise.
+    if (!actionPattern.empty() && nameSpace.empty())
+        throw ContractError("the target namespace of " + std::string(unit) + "." + std::string(decl->name)
+                            + " is not known: the SOAP action of " + std::string(name) + " cannot be made");
     std::string action = actionPattern;
     if (const auto at = action.find(operationPlaceholder); at != std::string::npos)
         action.replace(at, operationPlaceholder.size(), name);

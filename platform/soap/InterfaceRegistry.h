@@ -45,6 +45,8 @@ struct InterfaceEntry {
     const OperationDecl* operation(std::string_view name) const;
     const MethodInfo* method(std::string_view operation) const;
     // The SOAP action of an operation: the pattern with the operation's name put in.
+    // ContractError when the pattern needs the interface's namespace and that is not
+    // known (registered empty).
     QString soapAction(std::string_view operation) const;
     size_t paramCount() const;
 };

@@ -22,8 +22,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The writers raise ContractError, and write nothing more, when the output needs a
+// namespace the registry does not know (left empty): the object's own, a member's
+// declaring class's, an array's items', or a derived class's for its xsi:type.
+
 // Writes the object as an element of the given name and namespace (a property, an
-// argument or a result).
+// argument or a result; an empty namespace: an unqualified one).
 void writeElement(QXmlStreamWriter& writer, const QString& nameSpace, const QString& name, const Remotable& object);
 // Writes the object as its class's global element: the class's XML name in its namespace.
 void writeObject(QXmlStreamWriter& writer, const Remotable& object);

@@ -157,6 +157,7 @@ private:
         int depth = 0;
         while (!r_.atEnd()) {
             r_.readNext();
+            if (r_.hasError()) break; // malformed: nothing more to copy
             if (r_.isStartElement()) ++depth;
             if (r_.isEndElement() && depth-- == 0) break;
             w.writeCurrentToken(r_);

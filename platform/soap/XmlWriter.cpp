@@ -1,6 +1,7 @@
 #include "platform/soap/Xml.h"
 
 #include "platform/soap/SimpleText.h"
+#include "platform/soap/TypeRegistry.h"
 #include "platform/soap/XsdNames.h"
 
 #include <QXmlStreamReader>
@@ -12,6 +13,17 @@ namespace {
 
 void writeMembers(QXmlStreamWriter& w, const Remotable& object);
 
+// Every type of the services lives in a namespace; one the registry holds empty is one the
+// contracts do not give. Written anyway, its elements would travel in no namespace and the
+// service would not read them: refused instead, naming the type whose namespace is missing.
+QString known(const QString& nameSpace, const TypeEntry& type, std::string_view what)
+{
+    if (nameSpace.isEmpty())
+        throw ContractError("the XML namespace of " + std::string(type.unit) + "." + std::string(type.name())
+                            + " is not known: " + std::string(what) + " cannot be written");
+    return nameSpace;
+}
+
 void writeNil(QXmlStreamWriter& w, const QString& ns, const QString& name)
 {
     w.writeStartElement(ns, name);
@@ -21,10 +33,6 @@ void writeNil(QXmlStreamWriter& w, const QString& ns, const QString& name)
 
 void writeXsiType(QXmlStreamWriter& w, const QString& typeNs, const QString& typeName)
 {
-    if (typeNs.isEmpty()) {
-        w.writeAttribute(QString::fromLatin1(xsiNamespace), QStringLiteral("type"), typeName);
-        return;
-    }
     w.writeNamespace(typeNs, QStringLiteral("t"));
     w.writeAttribute(QString::fromLatin1(xsiNamespace), QStringLiteral("type"), QStringLiteral("t:") + typeName);
 }
@@ -35,7 +43,8 @@ void writeHeld(QXmlStreamWriter& w, const QString& ns, const QString& name, cons
 {
     w.writeStartElement(ns, name);
     const TypeEntry& actual = *object.type().entry;
-    if (declared && &actual != declared) writeXsiType(w, actual.nameSpace(), actual.xmlName());
+    if (declared && &actual != declared)
+        writeXsiType(w, known(actual.nameSpace(), actual, "its type attribute"), actual.xmlName());
     writeMembers(w, object);
     w.writeEndElement();
 }
@@ -70,6 +79,7 @@ void writeContent(QXmlStreamWriter& w, const QString& ns, const QString& name, c
     int depth = 0;
     while (!r.atEnd()) {
         r.readNext();
+        if (r.hasError()) break; // malformed: nothing more to copy
         if (r.isStartElement()) ++depth;
         if (r.isEndElement() && depth-- == 0) break;
         w.writeCurrentToken(r);
@@ -91,8 +101,9 @@ void writeValue(QXmlStreamWriter& w, const QString& ns, const QString& name, Kin
 QString elementNamespace(const ResolvedProperty& p)
 {
     if (p.flags() & Unqualified) return QString();
-    if ((p.flags() & ElementReference) && p.type) return p.type->nameSpace();
-    return p.owner->nameSpace();
+    const std::string what = "its member " + std::string(p.decl->name);
+    if ((p.flags() & ElementReference) && p.type) return known(p.type->nameSpace(), *p.type, what);
+    return known(p.owner->nameSpace(), *p.owner, what);
 }
 
 void writeMembers(QXmlStreamWriter& w, const Remotable& object)
@@ -117,6 +128,7 @@ void writeMembers(QXmlStreamWriter& w, const Remotable& object)
         }
         if (items) {
             w.writeStartElement(ns, name);
+            if (!items->empty()) known(p.itemNameSpace, p.arrayType ? *p.arrayType : *p.owner, "the items of " + name.toStdString());
             for (const auto& item : *items) writeValue(w, p.itemNameSpace, p.itemName, p.itemKind, p.itemType, item);
             w.writeEndElement();
             continue;
@@ -139,9 +151,10 @@ void writeObject(QXmlStreamWriter& w, const Remotable& object)
     // Namespaces always by prefix, never as the default namespace: an element without
     // prefix is in no namespace, as unqualified members must be.
     const TypeEntry& entry = *object.type().entry;
-    if (!entry.nameSpace().isEmpty()) w.writeNamespace(entry.nameSpace(), QStringLiteral("c"));
+    const QString ns = known(entry.nameSpace(), entry, "its element");
+    w.writeNamespace(ns, QStringLiteral("c"));
     w.writeNamespace(QString::fromLatin1(xsiNamespace), QStringLiteral("xsi"));
-    writeElement(w, entry.nameSpace(), entry.xmlName(), object);
+    writeElement(w, ns, entry.xmlName(), object);
 }
 
 QString toXml(const Remotable& object)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
+#include <QStringList>
 
+class QComboBox;
 class QKeyEvent;
 
 namespace ui {
@@ -11,5 +14,17 @@ namespace ui {
 // Backspace 8, Tab 9, Enter 13, Esc 27; a printable key its character. Keys that type
 // nothing (arrows, Delete, function keys) give a null character.
 QChar keyChar(const QKeyEvent& event);
+
+// While the combo box's list is open, Enter (choose the item) and Esc (close the list)
+// belong to the list: the window's shortcuts on those keys (Esc closing the window) do
+// not see them.
+void keepListKeys(QComboBox* box);
+
+// The letter of a caption's mnemonic ("&Salvar": 's'), lower case; null when it has none.
+QChar mnemonicOf(const QString& caption);
+// The caption with its mnemonic moved to its first letter after the marked one that no
+// caption of `others` uses as mnemonic ("&Sair" beside "&Salvar": "S&air"); the caption
+// unchanged when its mnemonic clashes with none of them, or when no letter is free.
+QString withFreeMnemonic(const QString& caption, const QStringList& others);
 
 } // namespace ui

@@ -30,7 +30,9 @@ const char16_t* const kAnalitico[] = {
     u"                ,   FUN.CNH",
     u"                ,   FUN.DATA_VALIDADE_CNH",
     u"               FROM(SELECT AG.ID_APURACAO_GRATIFICACAO",
-    u"                      ,    AG.ID_APURACAO_GRATIFICACAO||AGM.CODIGO_MOTORISTA QUEBRA",
+    // The assessment and the driver, apart: run together, 300 with driver 1311 and 3001 with
+    // driver 311 would be one group.
+    u"                      ,    AG.ID_APURACAO_GRATIFICACAO||'-'||AGM.CODIGO_MOTORISTA QUEBRA",
     u"                      ,    AG.DATA_INICIAL",
     u"                      ,    AG.DATA_FINAL",
     u"                      ,    EMP.CODIGO_EMPRESA",
@@ -179,7 +181,8 @@ const char16_t* const kSintetico[] = {
     u"  ,     LAG(TMP3.CODIGO_MOTORISTA,1) OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META,TMP3.CODIGO_MOTORISTA,TMP3.NUMERO_PLACA,TMP3.DESC_CATEGORIA_META) ANTERIOR_CODIGO_MOTORISTA",
     u"  ,     LEAD(TMP3.CODIGO_MOTORISTA,1)OVER (ORDER BY TMP3.ID_APURACAO_GRATIFICACAO,TMP3.MOTORISTA,TMP3.ID_CATEGORIA_META,TMP3.CODIGO_MOTORISTA,TMP3.NUMERO_PLACA,TMP3.DESC_CATEGORIA_META) PROXIMO_CODIGO_MOTORISTA",
     u"  ,     TMP3.DESC_CATEGORIA_META",
-    u"  ,     COUNT(TMP3.ID_CTE_VIAGEM)QTD_VIAGEM",
+    // Trips, not their CT-e.
+    u"  ,     COUNT(DISTINCT TMP3.ID_CTE_VIAGEM)QTD_VIAGEM",
     u"  ,     SUM(TMP3.VALOR_FRETE)TOTAL_FRETE",
     u"  ,     SUM(TMP3.FATURAMENTO_BRUTO)FATURAMENTO_BRUTO",
     u"  ,     SUM(TMP3.VLR_GRATIFICACAO)VLR_GRATIFICACAO",

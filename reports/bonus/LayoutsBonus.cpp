@@ -45,6 +45,9 @@ void defineRelatorioAnalitico(Report& r, Pipeline& linhas)
 
     Group& quebra = r.addGroup(kGrupoQuebra, QStringLiteral("QUEBRA"));
     quebra.newPage = true;
+    // A driver's lines that run on to another page have the assessment, the column titles
+    // and the driver's line (marked as continued) above them again.
+    quebra.reprintHeader = true;
     quebra.header.define(7.9, {
         {Label(QStringLiteral("Apuração:")),                              {},     Arial(7, Bold),   Align::Left,    0.5,   0.4,   11.7},
         {Field(QStringLiteral("ID_APURACAO_GRATIFICACAO")),               {},     Arial(7),         Align::Left,   12.7,   0.4,    8.1},
@@ -76,6 +79,7 @@ void defineRelatorioAnalitico(Report& r, Pipeline& linhas)
     quebra.footer.define(2.4, {});
 
     Group& nome = r.addGroup(kGrupoNomeMotorista, QStringLiteral("NOME_MOTORISTA"));
+    nome.reprintHeader = true;
     nome.header.define(5.0, {
         {Shape(kCinzaClaro).tall(4.6),                                    {},     {},               Align::Left,    0.0,   0.2,  284.3},
         {Label(QStringLiteral("Motorista:")),                             {},     Arial(7, Bold),   Align::Left,    0.5,   0.8,   12.7},
@@ -86,13 +90,15 @@ void defineRelatorioAnalitico(Report& r, Pipeline& linhas)
         {Field(QStringLiteral("DATA_VALIDADE_CNH")),                      kData,  Arial(7, Bold),   Align::Left,  154.5,   1.0,   18.5},
         {Label(QStringLiteral("Categoria Meta:")),                        {},     Arial(7, Bold),   Align::Left,  185.0,   1.0,   18.8},
         {Field(QStringLiteral("DESC_CATEGORIA_META")),                    {},     Arial(7, Bold),   Align::Left,  204.0,   1.0,   41.3},
+        {Label(relatorios::kContinuacao).onlyOnContinuation(),            {},     Arial(7, Bold),   Align::Left,  250.0,   0.8,   30.0},
     }, /*grows*/ true);
+    // The rules stand above and below the totals' line, clear of its texts.
     nome.footer.define(3.4, {
-        {Rule().tall(kCaixaRegra).at(Edge::Bottom),                       {},     {},               Align::Left,    0.3,   0.3,  284.7},
+        {Rule(),                                                          {},     {},               Align::Left,    0.3,   0.3,  284.7},
         {Label(QStringLiteral("Total Motorista")),                        {},     Arial(6, Bold),   Align::Left,    0.5,   0.5,   15.1},
         {Field(QStringLiteral("FATURAMENTO_MOTORISTA")),                  kDinheiro, Arial(6),      Align::Right, 245.8,   0.5,   15.6},
         {Sum(QStringLiteral("VLR_GRATIFICACAO"), kGrupoNomeMotorista),    kDinheiro, Arial(6),      Align::Right, 267.1,   0.5,   16.7},
-        {Rule().tall(kCaixaRegra).at(Edge::Bottom),                       {},     {},               Align::Left,    0.3,   3.2,  284.7},
+        {Rule(),                                                          {},     {},               Align::Left,    0.3,   3.2,  284.7},
     });
 
     Group& codigo = r.addGroup(kGrupoMotorista, QStringLiteral("CODIGO_MOTORISTA"));

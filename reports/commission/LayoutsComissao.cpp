@@ -118,6 +118,8 @@ void defineRelatorioAnalitico(Report& r, Pipeline& linhas, Pipeline& gratificaca
     caixaMarcacao(r.pageHeader, 240.0, 18.3);
 
     Group& nome = r.addGroup(kGrupoNomeMotorista, QStringLiteral("NOME_MOTORISTA"));
+    // A driver whose lines run on to another page is named again at its top.
+    nome.reprintHeader = true;
     nome.header.define(10.1, {
         {Label(QStringLiteral("Motorista:")),                             {},     Arial(7, Bold),   Align::Left,    0.3,   3.4,   12.7},
         {Field(QStringLiteral("NOME_MOTORISTA")).named(kNomeMotorista),   {},     Arial(7, Bold),   Align::Left,   15.9,   3.4,   72.5},
@@ -125,6 +127,7 @@ void defineRelatorioAnalitico(Report& r, Pipeline& linhas, Pipeline& gratificaca
         {Field(QStringLiteral("CNH")),                                    {},     Arial(7),         Align::Left,  100.3,   3.7,   25.9},
         {Label(QStringLiteral("Data Validade:")),                         {},     Arial(7),         Align::Left,  137.8,   3.7,   16.4},
         {Field(QStringLiteral("DATA_VALIDADE_CNH")),                      kData,  Arial(7),         Align::Left,  154.5,   3.7,   18.5},
+        {Label(relatorios::kContinuacao).onlyOnContinuation(),            {},     Arial(7, Bold),   Align::Left,  176.0,   3.4,   25.0},
     }, /*grows*/ true);
 
     Group& motorista = r.addGroup(kGrupoMotorista, QStringLiteral("CODIGO_MOTORISTA"));

@@ -1,6 +1,7 @@
 #include "reports/commission/PedidoLote.h"
 
 #include "errors/Mascara.h"
+#include "platform/io/AtomicFile.h"
 
 #include <QSet>
 
@@ -133,6 +134,9 @@ std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& e
     p.arquivoPdf = nomeDoMes(p.arquivoPdf, mes, p.pastasDoMes);
     p.arquivoXlsx = nomeDoMes(p.arquivoXlsx, mes, p.pastasDoMes);
     p.pastasDoMes.removeDuplicates();
+    // One file cannot hold both: the second would replace the first.
+    if (io::sameFile(p.arquivoPdf, p.arquivoXlsx))
+        return falha(QStringLiteral("--pdf and --xlsx name the same file (%1): give each its own").arg(eco(p.arquivoXlsx)));
     return p;
 }
 

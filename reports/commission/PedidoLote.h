@@ -47,8 +47,9 @@ inline const QString kMesAnterior = QStringLiteral("previous-month");
 // Reads the report's options. On a mistake (an unknown or repeated option, a missing
 // value, a date that is no dd/mm/yyyy date, a code that is no whole number, a --timeout
 // outside 1..kTempoLimiteMaximo seconds, a missing --pdf or --xlsx (either or both),
-// --from or --to, or a combination the window does not allow) returns nothing and sets
-// `erro`. `hoje` is the day previous-month counts from.
+// --pdf and --xlsx naming one file however spelled, --from or --to, or a combination the
+// window does not allow) returns nothing and sets `erro`. `hoje` is the day previous-month
+// counts from.
 std::optional<PedidoLote> lePedidoLote(const QStringList& argumentos, QString& erro,
                                        const QDate& hoje = QDate::currentDate());
 

@@ -18,6 +18,8 @@ inline constexpr const char* kDinheiro = "#,0.00;-#,0.00";
 // be cut off.
 inline constexpr const char* kData = "dd/mm/yyyy";
 inline const QColor kPrata(192, 192, 192);
+// Beside a group's header printed again on a page the group runs on to.
+inline const QString kContinuacao = QStringLiteral("(continuação)");
 
 // Where the page footer's items go: the rule's width, the left edges of "Usuário:" and
 // "Emissão:" (each value follows its caption) and of the page X of Y, and the tops of

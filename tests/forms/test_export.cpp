@@ -1,6 +1,7 @@
 #include "forms/C_Print_Form5.h"
 #include "forms/ExportLogic.h"
 #include "forms/SpreadsheetOpener.h"
+#include "platform/db/Database.h"
 #include "platform/db/StatementWait.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Report.h"
@@ -12,11 +13,13 @@
 #include "tests/support/XlsxRead.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -71,6 +74,22 @@ TEST(ExportLogic, TextTypedByWhatItLooksLike)
         }
     }
     EXPECT_EQ(forms::cellByText(QStringLiteral("01/03/2024")).when.date(), QDate(2024, 3, 1));
+}
+
+TEST(ExportLogic, TheFormatsExtensionIsAddedOnlyWhereTheNameLacksIt)
+{
+    using forms::ExportFormat;
+    struct Case { const char* typed; ExportFormat format; const char* written; };
+    const Case cases[] = {
+        {"marco.pdf", ExportFormat::Pdf, "marco.pdf"},       {"marco", ExportFormat::Pdf, "marco.pdf"},
+        {"marco.PDF", ExportFormat::Pdf, "marco.PDF"},       {"marco.xlsx", ExportFormat::Pdf, "marco.xlsx.pdf"},
+        {"/tmp/v1.2/marco", ExportFormat::Pdf, "/tmp/v1.2/marco.pdf"},
+        {"marco", ExportFormat::Excel, "marco.xlsx"},        {"marco.xlsx", ExportFormat::Excel, "marco.xlsx"},
+        {"marco.XLSX", ExportFormat::Excel, "marco.XLSX"},   {"marco.pdf", ExportFormat::Excel, "marco.pdf.xlsx"},
+        {"relatorios/", ExportFormat::Pdf, "relatorios/"},   {"", ExportFormat::Excel, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(forms::exportFileName(QString::fromUtf8(c.typed), c.format), QString::fromUtf8(c.written)) << c.typed;
 }
 
 class ExportTest : public ExportDbTest {
@@ -174,6 +193,61 @@ TEST_F(ExportTest, Excel2FailureIsAMessageAndTheOldFileStays)
         "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.")));
     EXPECT_TRUE(m.text.contains(QStringLiteral("sem permissão"))) << m.text.toStdString();
     EXPECT_TRUE(m.text.contains(path)) << m.text.toStdString();
+}
+
+// Past the row count from which the workbook is streamed, both writers put the header
+// first and every row after it.
+TEST_F(ExportTest, PastTheStreamingThresholdTheHeaderStillComesFirst)
+{
+    const int rows = forms::constantMemoryRows + 1;
+    const struct {
+        const char* writer;
+        std::function<void(db::Query&, const QString&)> write;
+    } writers[] = {
+        {"by column type", [](db::Query& q, const QString& path) { forms::writeSheetByColumnType(q, path, 0); }},
+        {"by text", [](db::Query& q, const QString& path) { forms::writeSheetByText(q, path, 0); }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.writer);
+        const auto q = open(QStringLiteral("select g as numero, 'linha ' || g as texto, g * 2 as dobro "
+                                           "from generate_series(1, %1) g").arg(rows));
+        const QString path = work(QStringLiteral("longa.xlsx"));
+        QFile::remove(path);
+        ASSERT_NO_THROW(w.write(*q, path));
+        const auto sheets = readXlsx(path);
+        ASSERT_FALSE(sheets.empty());
+        const auto& s = sheets[0];
+        EXPECT_EQ(s.rowCount(), rows + 1);
+        const QStringList header{"numero", "texto", "dobro"};
+        for (int c = 0; c < header.size(); ++c) {
+            ASSERT_TRUE(s.at(0, c)) << c;
+            EXPECT_EQ(s.at(0, c)->text, header[c]);
+        }
+        ASSERT_TRUE(s.at(rows, 2));
+        EXPECT_DOUBLE_EQ(s.at(rows, 2)->number, 2.0 * rows);
+        EXPECT_EQ(s.at(rows, 1)->text, QStringLiteral("linha %1").arg(rows));
+    }
+}
+
+// The header row: the names as the statement gives them. In the ERP's dialect an
+// unquoted name in upper case, as its server returned it; a quoted one as written.
+TEST_F(ExportTest, TheHeaderHasTheStatementsOwnNames)
+{
+    session_->database().setDialect(db::Dialect::Oracle);
+    const auto restore = qScopeGuard([this] { session_->database().setDialect(db::Dialect::PostgreSQL); });
+    const auto q = open(QStringLiteral("SELECT 1 VALOR_FRETE, 'x' Nome_Motorista, 2 \"Razão Social\", 3 \"minusculo\", "
+                                       "4 AS cod_2 FROM DUAL"));
+    const QString path = work(QStringLiteral("nomes.xlsx"));
+    messages_.queueAnswer(ui::MessageButton::No);
+    TF_Print_Form5 form;
+    form.exportar_excel2(*q, path);
+    const auto sheets = readXlsx(path);
+    ASSERT_FALSE(sheets.empty());
+    const QStringList esperados{"VALOR_FRETE", "NOME_MOTORISTA", "Razão Social", "minusculo", "COD_2"};
+    for (int c = 0; c < esperados.size(); ++c) {
+        ASSERT_TRUE(sheets[0].at(0, c)) << c;
+        EXPECT_EQ(sheets[0].at(0, c)->text, esperados[c]);
+    }
 }
 
 TEST_F(ExportTest, NoApplicationToOpenTheSpreadsheetIsAWarning)

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
 using namespace soap;
@@ -97,8 +98,6 @@ TEST_F(Contratos, AnOptionalMemberIsWrittenOnlyOnceAssignedEvenEmpty)
     // Members without flags are always written.
     WS_CEP::CepStruct cep;
     EXPECT_EQ(filhos(toXml(cep)), QStringList({"cod_munic", "cep", "endereco", "uf", "nome_munic", "bairro"}));
-    Object booking = createObject(tipos(), *tipos().find("WSCargas", "Booking2"));
-    EXPECT_EQ(filhos(toXml(*booking)), QStringList{QStringLiteral("ModeOfTransport")});
 }
 
 TEST_F(Contratos, MDFeComesBackUnchangedWithNilArraysAndItemNames)
@@ -158,17 +157,14 @@ TEST_F(Contratos, DestroyingReleasesEverythingOwned)
 
 TEST_F(Contratos, TableRowsAndArraysTravelUnderTheServicesNames)
 {
-    WSIntegracaoRavex::sgrRetornaReservasCliente reservas;
-    std::vector<std::unique_ptr<WSIntegracaoRavex::Table1>> linhas;
-    linhas.push_back(std::make_unique<WSIntegracaoRavex::Table1>());
-    linhas.push_back(std::make_unique<WSIntegracaoRavex::Table1>());
-    reservas.setTable(std::move(linhas));
-    const QString xml = toXml(reservas);
-    EXPECT_EQ(xml.count(QStringLiteral("<Table/>")) + xml.count(QStringLiteral("<Table></Table>")), 2) << qPrintable(xml);
-    auto back = idaEVolta(reservas, "WSIntegracaoRavex", "sgrRetornaReservasCliente");
-    ASSERT_TRUE(back);
+    // Ravex's namespace is not known, so its contracts are only read: the array Table, each
+    // of its Table elements a Table1 row.
+    const QString xml =
+        QStringLiteral("<sgrRetornaReservasCliente><Table><Table/><Table></Table></Table></sgrRetornaReservasCliente>");
+    Object lido = fromXml(xml, tipos(), "WSIntegracaoRavex", "sgrRetornaReservasCliente");
+    auto* back = dynamic_cast<WSIntegracaoRavex::sgrRetornaReservasCliente*>(lido.get());
+    ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->TableCount(), 2u);
-    EXPECT_TRUE(back->equals(reservas));
 
     // The record-style contract of the remote data-module server, every member written.
     WS_MDE::NFeStruct nfe;
@@ -193,11 +189,73 @@ TEST_F(Contratos, PamcardFieldsRepeatWithoutWrapperOrNamespace)
         fields.emplace_back(std::move(field));
     }
     request->set("fields", std::move(fields));
-    const QString xml = toXml(*request);
+    // As the operation's unqualified argument arg0: no namespace needed anywhere.
+    QString xml;
+    {
+        QXmlStreamWriter w(&xml);
+        writeElement(w, {}, QStringLiteral("arg0"), *request);
+    }
     EXPECT_EQ(filhos(xml), QStringList({"context", "fields", "fields"})) << qPrintable(xml);
     EXPECT_TRUE(xml.contains(QStringLiteral("<fields><key>viagem.id</key>"))) << qPrintable(xml);
-    Object back = fromXml(xml, tipos(), "WS_PamCard", "requestTO");
+    QXmlStreamReader r(xml);
+    ASSERT_TRUE(r.readNextStartElement());
+    Object back = readObject(r, tipos(), *tipos().find("WS_PamCard", "requestTO"));
     EXPECT_TRUE(back->equals(*request));
+}
+
+// Every Apisul result carries its model's error signal: a transaction that failed reads as
+// such, with its messages.
+TEST_F(Contratos, ApisulResultsCarryTheErrorSignal)
+{
+    const TypeEntry& modelo = *tipos().find("ApisulLog", "RetornoModelo2");
+    const InterfaceEntry& smp = *invRegistry().find("ISMP");
+    for (const OperationDecl& op : smp.decl->operations) {
+        SCOPED_TRACE(std::string(op.name));
+        const TypeEntry& resultado = *tipos().find("ApisulLog", op.result.type);
+        EXPECT_TRUE(tipos().derivesFrom(resultado, modelo));
+        const QString xml = QStringLiteral(
+            "<r:%1 xmlns:r=\"%2\"><r:MensagensErro><r:RetornoMensagem><r:Codigo>17</r:Codigo>"
+            "<r:Mensagem>Placa inválida</r:Mensagem></r:RetornoMensagem></r:MensagensErro>"
+            "<r:MensagensAviso/><r:TransacaoOk>false</r:TransacaoOk></r:%1>")
+                                .arg(resultado.xmlName(), QString::fromUtf8(ns::apisulModelo));
+        const Object o = fromXml(xml, tipos(), "ApisulLog", op.result.type);
+        ASSERT_TRUE(o->get("TransacaoOk").as<bool>());
+        EXPECT_FALSE(*o->get("TransacaoOk").as<bool>());
+        const auto* erros = o->get("MensagensErro").as<ValueArray>();
+        ASSERT_TRUE(erros);
+        ASSERT_EQ(erros->size(), 1u);
+        const Remotable& mensagem = **(*erros)[0].as<Object>();
+        EXPECT_EQ(*mensagem.get("Codigo").as<qint32>(), 17);
+        EXPECT_EQ(*mensagem.get("Mensagem").as<QString>(), QStringLiteral("Placa inválida"));
+    }
+}
+
+// What needs a namespace the contracts do not give is refused, naming the type or the
+// interface, instead of travelling in no namespace or with the action "/Autenticar".
+TEST_F(Contratos, UnknownNamespacesRefuseToBeWritten)
+{
+    for (const auto& [unidade, classe] :
+         {std::pair{"WS_PamCard", "requestTO"}, std::pair{"WSIntegracaoRavex", "Table1"},
+          std::pair{"WSIntegracaoRavex", "sgrRetornaReservasCliente"}, std::pair{"WSCTe", "CTe3"},
+          std::pair{"WSCargas", "Booking2"}}) {
+        SCOPED_TRACE(classe);
+        Object o = createObject(tipos(), *tipos().find(unidade, classe));
+        try {
+            (void)toXml(*o);
+            ADD_FAILURE() << "written";
+        } catch (const ContractError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(unidade) + "." + classe), std::string::npos) << e.what();
+        }
+    }
+    const InterfaceEntry& sivira = *invRegistry().find("SiviraFullWebServiceSoap");
+    try {
+        (void)sivira.soapAction("Autenticar");
+        ADD_FAILURE() << "an action without the service's namespace";
+    } catch (const ContractError& e) {
+        EXPECT_NE(std::string(e.what()).find("SiviraFullWebServiceSoap"), std::string::npos) << e.what();
+    }
+    // An interface without action needs no namespace for it.
+    EXPECT_EQ(invRegistry().find("WSTransacional")->soapAction("execute"), QString());
 }
 
 // The enumerations that no settled member uses travel through a member of a small

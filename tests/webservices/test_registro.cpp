@@ -30,6 +30,8 @@ const InterfaceRegistry& interfaces()
 QString q(std::string_view s) { return QString::fromUtf8(s); }
 
 const QString tempuri = QStringLiteral("http://tempuri.org/");
+// An action that cannot be made.
+const QString kRecusada = QStringLiteral("<refused>");
 
 } // namespace
 
@@ -48,8 +50,8 @@ TEST(RegistroInterfaces, EachInterfaceAsTheServiceDeclaresIt)
         {"IZUQCep", "WS_CEP", "urn:U_ZUQ-IZUQCep", "utf-8", "ConsultaCep", "urn:U_ZUQ-IZUQCep#ConsultaCep", false, 9},
         {"ATMWebSvrPortType", "U_AverbacaoSeguroATM", "urn:ATMWebSvr", "ISO-8859-1", "averbaCTe",
          "urn:ATMWebSvr#averbaCTe", false, 7},
-        {"SiviraFullWebServiceSoap", "WSIntegracaoRavex", q(ns::ravex), "utf-8", "Autenticar",
-         q(ns::ravex) + "/Autenticar", true, 27},
+        // Its action needs the service's address, which the contracts do not give: refused.
+        {"SiviraFullWebServiceSoap", "WSIntegracaoRavex", q(ns::ravex), "utf-8", "Autenticar", kRecusada, true, 27},
         {"SiviraFullWebServiceHttpGet", "WSIntegracaoRavex", q(ns::ravex), "utf-8", "Autenticar", "", false, 11},
         {"SiviraFullWebServiceHttpPost", "WSIntegracaoRavex", q(ns::ravex), "utf-8", "Autenticar", "", false, 11},
         {"LeitorCarnesWS", "WSIntegracaoSafeTrace", q(ns::safeTrace), "UTF-8", "xml", "", true, 1},
@@ -75,7 +77,8 @@ TEST(RegistroInterfaces, EachInterfaceAsTheServiceDeclaresIt)
         EXPECT_EQ(e.unit, c.unidade);
         EXPECT_EQ(q(e.nameSpace), c.nameSpace);
         EXPECT_EQ(e.encoding, c.encoding);
-        EXPECT_EQ(e.soapAction(c.operacao), c.acao);
+        if (c.acao == kRecusada) EXPECT_THROW((void)e.soapAction(c.operacao), ContractError);
+        else EXPECT_EQ(e.soapAction(c.operacao), c.acao);
         EXPECT_EQ(e.document, c.documento);
         EXPECT_EQ(int(e.decl->operations.size()), c.operacoes);
         ASSERT_NE(e.operation(c.operacao), nullptr);

@@ -16,9 +16,15 @@ constexpr PropertyDecl mRetornoMensagemModelo2[] = {
     wcf("MensagensAviso", Kind::Array, "ArrayOfRetornoMensagem", "RetornoMensagem"),
     wcf("MensagensSucesso", Kind::Array, "ArrayOfRetornoMensagem", "RetornoMensagem")};
 constexpr PropertyDecl mRetornoMensagem2[] = {wcf("Codigo", Kind::Int), wcf("Mensagem", Kind::String)};
-// Its own members; which of the two models it derives from is not known.
+// Its own members, after those of its model.
 constexpr PropertyDecl mRetornoInsereSMP2[] = {
     wcf("AnoSMP", Kind::Int), wcf("IdSMP", Kind::Long), wcf("NumeroSMP", Kind::Int)};
+
+// The model every operation's result derives from. The service says each derives from
+// RetornoModelo2 or from RetornoMensagemModelo2, which adds to it, but not which: the
+// common one gives every result the error signal (MensagensErro, TransacaoOk); the
+// further messages of the other, when a result carries them, are skipped when read.
+constexpr std::string_view kModelo = "RetornoModelo2";
 
 constexpr TypeDecl tipos[] = {
     classe("RetornoModelo2", "RetornoModelo", ns::apisulModelo, mRetornoModelo2),
@@ -27,7 +33,7 @@ constexpr TypeDecl tipos[] = {
     elemento("RetornoMensagemModelo", ns::apisulModelo, "RetornoMensagemModelo2"),
     classe("RetornoMensagem2", "RetornoMensagem", ns::apisulModelo, mRetornoMensagem2),
     elemento("RetornoMensagem", ns::apisulModelo, "RetornoMensagem2"),
-    classeParcial("RetornoInsereSMP2", "RetornoInsereSMP", ns::apisulModelo, mRetornoInsereSMP2),
+    classeParcial("RetornoInsereSMP2", "RetornoInsereSMP", ns::apisulModelo, mRetornoInsereSMP2, kModelo),
     elemento("RetornoInsereSMP", ns::apisulModelo, "RetornoInsereSMP2"),
     classeSemMembros("SMPModeloIntegracao2", "SMPModeloIntegracao", ns::apisulModelo),
     elemento("SMPModeloIntegracao", ns::apisulModelo, "SMPModeloIntegracao2"),
@@ -51,27 +57,27 @@ constexpr TypeDecl tipos[] = {
     elemento("PreSMPModeloIntegracao", ns::apisulModelo, "PreSMPModeloIntegracao2"),
     classeSemMembros("SMPPontoModeloIntegracao2", "SMPPontoModeloIntegracao", ns::apisulModelo),
     elemento("SMPPontoModeloIntegracao", ns::apisulModelo, "SMPPontoModeloIntegracao2"),
-    classeSemMembros("RetornoBuscaSMP2", "RetornoBuscaSMP", ns::apisulModelo),
+    classeParcial("RetornoBuscaSMP2", "RetornoBuscaSMP", ns::apisulModelo, {}, kModelo),
     elemento("RetornoBuscaSMP", ns::apisulModelo, "RetornoBuscaSMP2"),
-    classeSemMembros("RetornoBuscaListaSMP2", "RetornoBuscaListaSMP", ns::apisulModelo),
+    classeParcial("RetornoBuscaListaSMP2", "RetornoBuscaListaSMP", ns::apisulModelo, {}, kModelo),
     elemento("RetornoBuscaListaSMP", ns::apisulModelo, "RetornoBuscaListaSMP2"),
-    classeSemMembros("RetornoCancelaSMP2", "RetornoCancelaSMP", ns::apisulModelo),
+    classeParcial("RetornoCancelaSMP2", "RetornoCancelaSMP", ns::apisulModelo, {}, kModelo),
     elemento("RetornoCancelaSMP", ns::apisulModelo, "RetornoCancelaSMP2"),
-    classeSemMembros("RetornoInserePontoSMP2", "RetornoInserePontoSMP", ns::apisulModelo),
+    classeParcial("RetornoInserePontoSMP2", "RetornoInserePontoSMP", ns::apisulModelo, {}, kModelo),
     elemento("RetornoInserePontoSMP", ns::apisulModelo, "RetornoInserePontoSMP2"),
-    classeSemMembros("RetornoFinalizaSMP2", "RetornoFinalizaSMP", ns::apisulModelo),
+    classeParcial("RetornoFinalizaSMP2", "RetornoFinalizaSMP", ns::apisulModelo, {}, kModelo),
     elemento("RetornoFinalizaSMP", ns::apisulModelo, "RetornoFinalizaSMP2"),
-    classeSemMembros("RetornoBuscaTiposCarga2", "RetornoBuscaTiposCarga", ns::apisulModelo),
+    classeParcial("RetornoBuscaTiposCarga2", "RetornoBuscaTiposCarga", ns::apisulModelo, {}, kModelo),
     elemento("RetornoBuscaTiposCarga", ns::apisulModelo, "RetornoBuscaTiposCarga2"),
-    classeSemMembros("RetornoBuscaTipoCarga2", "RetornoBuscaTipoCarga", ns::apisulModelo),
+    classeParcial("RetornoBuscaTipoCarga2", "RetornoBuscaTipoCarga", ns::apisulModelo, {}, kModelo),
     elemento("RetornoBuscaTipoCarga", ns::apisulModelo, "RetornoBuscaTipoCarga2"),
-    classeSemMembros("RetornoBuscaSMPPlanoViagem2", "RetornoBuscaSMPPlanoViagem", ns::apisulModelo),
+    classeParcial("RetornoBuscaSMPPlanoViagem2", "RetornoBuscaSMPPlanoViagem", ns::apisulModelo, {}, kModelo),
     elemento("RetornoBuscaSMPPlanoViagem", ns::apisulModelo, "RetornoBuscaSMPPlanoViagem2"),
-    classeSemMembros("RetornoAtualizaPreSMPCarregamento2", "RetornoAtualizaPreSMPCarregamento", ns::apisulModelo),
+    classeParcial("RetornoAtualizaPreSMPCarregamento2", "RetornoAtualizaPreSMPCarregamento", ns::apisulModelo, {}, kModelo),
     elemento("RetornoAtualizaPreSMPCarregamento", ns::apisulModelo, "RetornoAtualizaPreSMPCarregamento2"),
-    classeSemMembros("RetornoReprogramaSMP2", "RetornoReprogramaSMP", ns::apisulModelo),
+    classeParcial("RetornoReprogramaSMP2", "RetornoReprogramaSMP", ns::apisulModelo, {}, kModelo),
     elemento("RetornoReprogramaSMP", ns::apisulModelo, "RetornoReprogramaSMP2"),
-    classeSemMembros("RetornoInserePreSMP2", "RetornoInserePreSMP", ns::apisulModelo),
+    classeParcial("RetornoInserePreSMP2", "RetornoInserePreSMP", ns::apisulModelo, {}, kModelo),
     elemento("RetornoInserePreSMP", ns::apisulModelo, "RetornoInserePreSMP2"),
     arranjo("ArrayOfSMPPontoModeloIntegracao", {}, ns::apisulModelo, Kind::Class, "SMPPontoModeloIntegracao2"),
     arranjo("ArrayOfRetornoMensagem", {}, ns::apisulModelo, Kind::Class, "RetornoMensagem2"),

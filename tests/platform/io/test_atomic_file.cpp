@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +31,12 @@ void writeFile(const QString& path, const QByteArray& content)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 // What is in the folder besides the files a test put there: a failed write leaves nothing.
@@ -158,6 +167,59 @@ TEST_P(AtomicFileTest, AWriteErrorFailsTheRunAndKeepsTheOldFile)
     EXPECT_TRUE(failed);
     EXPECT_EQ(readAll(target), "good old report");
     EXPECT_EQ(entries(dir_.path()), QStringList{"relatorio.pdf"});
+}
+
+// The file has the mode an ordinary file of the process gets (0666 less the umask), a
+// replaced file keeps its own; while it is written the data is never more open than that.
+TEST_P(AtomicFileTest, ModesFollowTheUmaskOrTheReplacedFile)
+{
+    struct Case {
+        mode_t umask;
+        int existing; // the replaced file's mode; -1: a new file
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, -1, 0644}, {077, -1, 0600}, {027, -1, 0640}, {002, -1, 0664},
+        {022, 0600, 0600}, {077, 0664, 0664}, {027, 0604, 0604},
+    };
+    const mode_t before = ::umask(022);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << ", existing " << c.existing);
+        const QString target = path("folha.xlsx");
+        QFile::remove(target);
+        if (c.existing >= 0) {
+            writeFile(target, "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), static_cast<mode_t>(c.existing)), 0);
+        }
+        ::umask(c.umask);
+        // The temporary file, looked at while the content is written: by its name beside
+        // the target, or, written to a descriptor, among the process's open files (it has
+        // no name in the folder then).
+        mode_t whileWriting = 0;
+        bool named = false;
+        const auto look = [&] {
+            for (const QString& e : entries(dir_.path()))
+                if (e.startsWith(QStringLiteral(".folha.xlsx."))) {
+                    whileWriting = modeOf(dir_.filePath(e));
+                    named = true;
+                }
+            for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+                const QString link = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + fd);
+                if (link.startsWith(QFileInfo(dir_.path()).canonicalFilePath() + QStringLiteral("/#")))
+                    whileWriting = modeOf(QStringLiteral("/proc/self/fd/") + fd);
+            }
+        };
+        if (std::string(GetParam().name) == "device")
+            io::writeAtomically(target, [&](QIODevice& d) { d.write("new"); look(); });
+        else
+            io::writeAtomicallyByName(target, [&](const QString& tmp) { writeFile(tmp, "new"); look(); });
+        EXPECT_EQ(modeOf(target), c.expected);
+        EXPECT_NE(whileWriting, 0u) << "no temporary file seen";
+        EXPECT_EQ(named, std::string(GetParam().name) == "name");
+        EXPECT_EQ(whileWriting & ~c.expected, 0u) << std::oct << whileWriting;
+        EXPECT_EQ(readAll(target), "new");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AtomicFileTest, ::testing::ValuesIn(kRoutes),

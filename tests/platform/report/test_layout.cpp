@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -331,6 +332,74 @@ TEST(Layout, SubReportTitleGoesToTheNextPageWithItsFirstRow)
     EXPECT_EQ(body(d, 0), (QStringList{"16.0 A", "21.5 Ana", "21.5 1,00", "26.5 Bia", "26.5 2,00", "31.5 Caio",
                                        "31.5 3,00", "37.0 Total", "37.0 6,00"}));
     EXPECT_EQ(body(d, 1), (QStringList{"15.0 Bônus", "19.0 5,00", "23.0 7,00", "28.0 6,00"}));
+    expectBodyAboveFooter(d, mm(47));
+}
+
+// A group whose rows run on to another page has its header printed again at the top of
+// that page, with the items meant for continuation pages; one that moves whole to the
+// next page (kept together) has it once.
+TEST(Layout, AGroupRunningOnToAPageHasItsHeaderAgainMarkedAsContinued)
+{
+    const auto rows = [](int count) {
+        std::vector<QVariantList> out;
+        for (int i = 0; i < count; ++i) out.push_back(row("B", QStringLiteral("N%1").arg(i), 1));
+        return out;
+    };
+    const struct {
+        const char* caso;
+        std::function<void(Fixture&)> prepara;
+        std::vector<QStringList> paginas;
+    } casos[] = {
+        {"rows run on",
+         [&](Fixture& f) { f.data.setRows(rows(7)); },
+         {{"16.0 B", "21.5 N0", "21.5 1,00", "26.5 N1", "26.5 1,00", "31.5 N2", "31.5 1,00", "36.5 N3", "36.5 1,00",
+           "41.5 N4", "41.5 1,00"},
+          {"16.0 B", "16.0 (cont.)", "21.5 N5", "21.5 1,00", "26.5 N6", "26.5 1,00", "32.0 Total", "32.0 7,00",
+           "38.0 7,00"}}},
+        {"the footer alone runs on",
+         [&](Fixture& f) { f.data.setRows(rows(5)); },
+         {{"16.0 B", "21.5 N0", "21.5 1,00", "26.5 N1", "26.5 1,00", "31.5 N2", "31.5 1,00", "36.5 N3", "36.5 1,00",
+           "41.5 N4", "41.5 1,00"},
+          {"16.0 B", "16.0 (cont.)", "22.0 Total", "22.0 5,00", "28.0 5,00"}}},
+        {"the footer takes the last row along",
+         [&](Fixture& f) {
+             f.group->keepFooterWithLastDetail = true;
+             f.data.setRows(rows(5));
+         },
+         {{"16.0 B", "21.5 N0", "21.5 1,00", "26.5 N1", "26.5 1,00", "31.5 N2", "31.5 1,00", "36.5 N3", "36.5 1,00"},
+          {"16.0 B", "16.0 (cont.)", "21.5 N4", "21.5 1,00", "27.0 Total", "27.0 5,00", "33.0 5,00"}}},
+        {"a kept group moves whole",
+         [&](Fixture& f) {
+             f.group->keepTogether = true;
+             f.data.setRows({row("A", "Ana", 1), row("B", "Bia", 2), row("B", "Bruno", 3)});
+         },
+         {{"16.0 A", "21.5 Ana", "21.5 1,00", "27.0 Total", "27.0 1,00"},
+          {"16.0 B", "21.5 Bia", "21.5 2,00", "26.5 Bruno", "26.5 3,00", "32.0 Total", "32.0 5,00", "38.0 6,00"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Fixture f;
+        f.group->reprintHeader = true;
+        f.group->header.add({Label("(cont.)").onlyOnContinuation(), {}, Arial(8), Align::Left, 40, 1, 20});
+        c.prepara(f);
+        const Document d = f.r.generate();
+        ASSERT_EQ(d.pageCount(), static_cast<int>(c.paginas.size()));
+        for (int p = 0; p < d.pageCount(); ++p) EXPECT_EQ(body(d, p), c.paginas[static_cast<size_t>(p)]) << p;
+        expectBodyAboveFooter(d, mm(47));
+    }
+
+    // A sub-report of the group's footer that runs on: the header above its rest.
+    SubReportFixture f;
+    f.group->reprintHeader = true;
+    f.group->header.add({Label("(cont.)").onlyOnContinuation(), {}, Arial(8), Align::Left, 40, 1, 20});
+    f.allBonus.clear();
+    for (int i = 1; i <= 8; ++i) f.allBonus.push_back({"A", double(i)});
+    f.data.setRows({row("A", "Ana", 1)});
+    const Document d = f.r.generate();
+    ASSERT_EQ(d.pageCount(), 3);
+    EXPECT_EQ(body(d, 1), (QStringList{"16.0 A", "16.0 (cont.)", "21.0 3,00", "25.0 4,00", "29.0 5,00", "33.0 6,00",
+                                       "37.0 7,00", "41.0 8,00"}));
+    EXPECT_EQ(body(d, 2), QStringList{"16.0 1,00"}); // the summary: the group has ended
     expectBodyAboveFooter(d, mm(47));
 }
 

@@ -42,32 +42,6 @@ constexpr PropertyDecl mTudo2[] = {
     {"Codigo", Kind::Named, "Codigo", Optional, {}},
 };
 
-TypeDecl classe(std::string_view name, std::string_view xml, std::string_view ns, std::span<const PropertyDecl> p,
-                std::string_view base = {})
-{
-    TypeDecl t;
-    t.category = Category::Class;
-    t.name = name;
-    t.xmlName = xml;
-    t.nameSpace = ns;
-    t.properties = p;
-    t.base = base;
-    t.membersSettled = true;
-    return t;
-}
-
-TypeDecl info(Category c, std::string_view name, std::string_view ns, Kind item = Kind::None,
-              std::string_view itemType = {})
-{
-    TypeDecl t;
-    t.category = c;
-    t.name = name;
-    t.nameSpace = ns;
-    t.itemKind = item;
-    t.itemType = itemType;
-    return t;
-}
-
 const TypeDecl tipos[] = {
     classe("Tudo2", "Tudo", nsA, mTudo2),
     classe("Tudo", {}, nsA, {}, "Tudo2"),
@@ -85,6 +59,32 @@ const TypeDecl tipos[] = {
 };
 
 } // namespace
+
+TypeDecl classe(std::string_view name, std::string_view xml, std::string_view ns, std::span<const PropertyDecl> p,
+                std::string_view base)
+{
+    TypeDecl t;
+    t.category = Category::Class;
+    t.name = name;
+    t.xmlName = xml;
+    t.nameSpace = ns;
+    t.properties = p;
+    t.base = base;
+    t.membersSettled = true;
+    return t;
+}
+
+TypeDecl info(Category c, std::string_view name, std::string_view ns, Kind item,
+              std::string_view itemType)
+{
+    TypeDecl t;
+    t.category = c;
+    t.name = name;
+    t.nameSpace = ns;
+    t.itemKind = item;
+    t.itemType = itemType;
+    return t;
+}
 
 void registra(TypeRegistry& registry)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace soap;
 
 namespace {
@@ -214,4 +216,89 @@ TEST_F(XmlTest, ObjectsAndArraysAreReleasedWithTheirHolder)
         EXPECT_EQ(Remotable::liveCount() - antes, 12);
     }
     EXPECT_EQ(Remotable::liveCount(), antes);
+}
+
+// A namespace the contracts do not give (registered empty) is never written as no
+// namespace: the object, a member's declaring class, an array's items or a derived class's
+// type attribute that needs it refuses, naming the type. Unqualified members need none.
+TEST(XmlNamespaces, AnUnknownNamespaceRefusesToBeWrittenNamingTheType)
+{
+    static constexpr PropertyDecl mBase[] = {{"Herdado", Kind::String, {}, Optional, {}}};
+    static constexpr PropertyDecl mFilho[] = {{"Proprio", Kind::String, {}, Optional, {}}};
+    static constexpr PropertyDecl mRaiz[] = {
+        {"Membro", Kind::Class, "Parte", Optional | Nillable, {}},
+        {"Lista", Kind::Array, "ArrayOfParte", Optional | Nillable, "Parte"},
+        {"Solto", Kind::String, {}, Optional | Unqualified, {}},
+    };
+    using soaptest::classe;
+    static const TypeDecl tipos[] = {
+        classe("SemNamespace", {}, {}, {}),
+        classe("BaseSemNamespace", {}, {}, mBase),
+        classe("Derivada", {}, soaptest::nsA, mFilho, "BaseSemNamespace"),
+        classe("Parte", {}, soaptest::nsA, {}),
+        classe("ParteSemNamespace", {}, {}, {}, "Parte"),
+        classe("Raiz", {}, soaptest::nsA, mRaiz),
+        soaptest::info(Category::Array, "ArrayOfParte", {}, Kind::Class, "Parte"),
+    };
+    TypeRegistry registro;
+    for (const TypeDecl& t : tipos) {
+        if (t.category == Category::Class) registro.registerXSClass("Teste", t);
+        else registro.registerXSInfo("Teste", t);
+    }
+    const auto novo = [&](std::string_view c) { return createObject(registro, *registro.find("Teste", c)); };
+
+    const struct {
+        const char* caso;
+        std::function<Object()> objeto;
+        const char* falta; // the type named in the refusal; nullptr: written
+    } casos[] = {
+        {"the object's own", [&] { return novo("SemNamespace"); }, "Teste.SemNamespace"},
+        {"a member of a base class",
+         [&] {
+             Object o = novo("Derivada");
+             o->set("Herdado", QStringLiteral("x"));
+             return o;
+         },
+         "Teste.BaseSemNamespace"},
+        {"the base's member left unassigned", [&] { return novo("Derivada"); }, nullptr},
+        {"a derived class's type attribute",
+         [&] {
+             Object o = novo("Raiz");
+             o->set("Membro", novo("ParteSemNamespace"));
+             return o;
+         },
+         "Teste.ParteSemNamespace"},
+        {"array items",
+         [&] {
+             Object o = novo("Raiz");
+             ValueArray itens;
+             itens.emplace_back(novo("Parte"));
+             o->set("Lista", std::move(itens));
+             return o;
+         },
+         "Teste.ArrayOfParte"},
+        {"an empty array and an unqualified member",
+         [&] {
+             Object o = novo("Raiz");
+             o->set("Lista", ValueArray{});
+             o->set("Solto", QStringLiteral("s"));
+             return o;
+         },
+         nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Object o = c.objeto();
+        if (!c.falta) {
+            EXPECT_NO_THROW(toXml(*o));
+            continue;
+        }
+        try {
+            const QString xml = toXml(*o);
+            ADD_FAILURE() << "written: " << xml.toStdString();
+        } catch (const ContractError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("the XML namespace of ") + c.falta), std::string::npos)
+                << e.what();
+        }
+    }
 }

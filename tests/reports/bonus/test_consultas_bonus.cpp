@@ -107,16 +107,16 @@ TEST_F(ConsultasBonus, AnalyticListsEveryCountedCteWithItsDriversGrossBilling)
                           "ID_CATEGORIA_META", "DESC_CATEGORIA_META", "VALOR_FRETE", "FATURAMENTO_BRUTO",
                           "FATURAMENTO_MOTORISTA", "FATURAMENTO_BRUTO_GERAL"}),
               QStringList({
-                  "3001|3001311|311|3101|GAM-0001|71|CARRETA|2000.00|5000.00|5000.00|17500.00",
-                  "3001|3001311|311|3102|GAM-0001|71|CARRETA|1000.00|5000.00|5000.00|17500.00",
-                  "3001|3001311|311|3103|GAM-0001|71|CARRETA|2000.00|5000.00|5000.00|17500.00",
-                  "3001|3001312|312|3104|GAM-0004|71|CARRETA|3000.00|3000.00|5000.00|17500.00",
-                  "3001|3001312|312|3105|GAM-0002|72|TRUCK|1200.00|2000.00|5000.00|17500.00",
-                  "3001|3001312|312|3106|GAM-0002|72|TRUCK|800.00|2000.00|5000.00|17500.00",
-                  "3001|3001313|313|3107|GAM-0002|72|TRUCK|1000.00|1000.00|1000.00|17500.00",
-                  "3002|3002311|311|3108|GAM-0001|71|CARRETA|2500.00|4000.00|4000.00|17500.00",
-                  "3002|3002311|311|3109|GAM-0004|71|CARRETA|1500.00|4000.00|4000.00|17500.00",
-                  "3004|3004314|314|3111|GAM-0002|72|TRUCK|2500.00|2500.00|2500.00|17500.00",
+                  "3001|3001-311|311|3101|GAM-0001|71|CARRETA|2000.00|5000.00|5000.00|17500.00",
+                  "3001|3001-311|311|3102|GAM-0001|71|CARRETA|1000.00|5000.00|5000.00|17500.00",
+                  "3001|3001-311|311|3103|GAM-0001|71|CARRETA|2000.00|5000.00|5000.00|17500.00",
+                  "3001|3001-312|312|3104|GAM-0004|71|CARRETA|3000.00|3000.00|5000.00|17500.00",
+                  "3001|3001-312|312|3105|GAM-0002|72|TRUCK|1200.00|2000.00|5000.00|17500.00",
+                  "3001|3001-312|312|3106|GAM-0002|72|TRUCK|800.00|2000.00|5000.00|17500.00",
+                  "3001|3001-313|313|3107|GAM-0002|72|TRUCK|1000.00|1000.00|1000.00|17500.00",
+                  "3002|3002-311|311|3108|GAM-0001|71|CARRETA|2500.00|4000.00|4000.00|17500.00",
+                  "3002|3002-311|311|3109|GAM-0004|71|CARRETA|1500.00|4000.00|4000.00|17500.00",
+                  "3004|3004-314|314|3111|GAM-0002|72|TRUCK|2500.00|2500.00|2500.00|17500.00",
               }));
     q->first();
     EXPECT_EQ(valor(*q, "NOME_MOTORISTA"), QStringLiteral("311 - ANTONIO DUAS APURACOES"));
@@ -250,15 +250,15 @@ TEST_F(ConsultasBonus, TheFiltersChooseAssessmentsWhollyInsideThePeriod)
         return f;
     };
     const Caso casos[] = {
-        {"all companies", marco(), {"3001311", "3001312", "3001313", "3002311", "3004314"}},
-        {"company 31", com([](FiltrosBonus& f) { f.empresa = 31; }), {"3001311", "3001312", "3001313", "3002311"}},
-        {"company 32", com([](FiltrosBonus& f) { f.empresa = 32; }), {"3004314"}},
-        {"one driver", com([](FiltrosBonus& f) { f.motorista = 311; }), {"3001311", "3002311"}},
-        {"one assessment", com([](FiltrosBonus& f) { f.apuracao = 3002; }), {"3002311"}},
+        {"all companies", marco(), {"3001-311", "3001-312", "3001-313", "3002-311", "3004-314"}},
+        {"company 31", com([](FiltrosBonus& f) { f.empresa = 31; }), {"3001-311", "3001-312", "3001-313", "3002-311"}},
+        {"company 32", com([](FiltrosBonus& f) { f.empresa = 32; }), {"3004-314"}},
+        {"one driver", com([](FiltrosBonus& f) { f.motorista = 311; }), {"3001-311", "3002-311"}},
+        {"one assessment", com([](FiltrosBonus& f) { f.apuracao = 3002; }), {"3002-311"}},
         {"the period ends a day early", com([](FiltrosBonus& f) { f.dataFim = QDate(2024, 3, 30); }),
-         {"3001311", "3001312", "3001313"}},
+         {"3001-311", "3001-312", "3001-313"}},
         {"the period starts on the 25th of February", com([](FiltrosBonus& f) { f.dataInicio = QDate(2024, 2, 25); }),
-         {"3001311", "3001312", "3001313", "3002311", "3003315", "3004314"}},
+         {"3001-311", "3001-312", "3001-313", "3002-311", "3003-315", "3004-314"}},
         {"an assessment of another period", com([](FiltrosBonus& f) { f.apuracao = 3003; }), {}},
     };
     for (const Caso& c : casos) {
@@ -271,7 +271,7 @@ TEST_F(ConsultasBonus, TheFiltersChooseAssessmentsWhollyInsideThePeriod)
         QStringList sint = linhas(*s, {"ID_APURACAO_GRATIFICACAO", "CODIGO_MOTORISTA"});
         sint.removeDuplicates();
         QStringList esperado;
-        for (const QString& qb : c.apuracoesMotoristas) esperado << qb.left(4) + QLatin1Char('|') + qb.mid(4);
+        for (QString qb : c.apuracoesMotoristas) esperado << qb.replace(QLatin1Char('-'), QLatin1Char('|'));
         EXPECT_EQ(sint, esperado);
     }
 }
@@ -303,9 +303,10 @@ TEST_F(ConsultasBonus, SyntheticGivesALinePerPlateWithItsNeighbours)
     const QStringList porPlaca = linhas(*q, {"ID_APURACAO_GRATIFICACAO", "CODIGO_MOTORISTA", "DESC_CATEGORIA_META",
                                              "NUMERO_PLACA", "QTD_VIAGEM", "TOTAL_FRETE"});
     EXPECT_EQ(porPlaca, QStringList({
-                            "3001|311|CARRETA|GAM-0001|3|5000.00",
+                            // Trips, not CT-e: Antonio's three on two trips, Beatriz's two on one.
+                            "3001|311|CARRETA|GAM-0001|2|5000.00",
                             "3001|312|CARRETA|GAM-0004|1|3000.00",
-                            "3001|312|TRUCK|GAM-0002|2|2000.00",
+                            "3001|312|TRUCK|GAM-0002|1|2000.00",
                             "3001|313|TRUCK|GAM-0002|1|1000.00",
                             "3002|311|CARRETA|GAM-0001|1|2500.00",
                             "3002|311|CARRETA|GAM-0004|1|1500.00",

@@ -2,6 +2,7 @@
 // hand-checked fixture (fixtures/bonus.sql): every figure as printed, read back from the
 // PDF with pdftotext.
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
@@ -129,10 +130,10 @@ TEST_F(LayoutsBonus, SyntheticNamesEachDriverOnceAndShowsTheBonusWhereItBelongs)
     EXPECT_EQ(corpo.mid(0, 9), QStringList({
                                    "Apuração:3001- Período: 01/03/2024 à 15/03/2024 Premiação no Faturamento",
                                    titulos,
-                                   "311 ANTONIO DUAS APURACOES GAM-0001 CARRETA 3 5.000,00 150,00",
+                                   "311 ANTONIO DUAS APURACOES GAM-0001 CARRETA 2 5.000,00 150,00",
                                    "312 BEATRIZ DUAS CATEGORIAS GAM-0004 CARRETA 1 3.000,00",
-                                   "GAM-0002 TRUCK 2 2.000,00",
-                                   "Total Motorista 312 3 5.000,00 130,00",
+                                   "GAM-0002 TRUCK 1 2.000,00",
+                                   "Total Motorista 312 2 5.000,00 130,00",
                                    "313 CARLOS SEM VALOR GAM-0002 TRUCK 1 1.000,00 0,00",
                                    "Apuração:3002- Período: 16/03/2024 à 31/03/2024 Premiação no Faturamento",
                                    titulos,
@@ -151,7 +152,7 @@ TEST_F(LayoutsBonus, SyntheticNamesEachDriverOnceAndShowsTheBonusWhereItBelongs)
                                     titulos,
                                     "314 DORA OUTRA EMPRESA GAM-0002 TRUCK 1 2.500,00 75,00",
                                     // The summary sums each line's gross billing once.
-                                    "TOTAL 10 17.500,00 475,00",
+                                    "TOTAL 8 17.500,00 475,00",
                                 }))
         << paginas[0].toStdString();
 }
@@ -179,3 +180,92 @@ TEST_F(LayoutsBonus, LayoutsWrittenInPartsReadAsWrittenInOnePiece)
 }
 
 } // namespace
+
+namespace {
+
+// With fixtures/quebras.sql besides: Manoel in assessment 300, Otavio's 70 lines in June.
+class QuebrasBonus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session_ = std::make_unique<testsupport::Session>(testsupport::database(
+            "comissao_schema", {"tests/reports/bonus/fixtures/bonus.sql", "tests/reports/bonus/fixtures/quebras.sql"}));
+        relatorio_ = std::make_unique<RelatorioBonus>(QStringLiteral("Data_Base"));
+    }
+    void TearDown() override
+    {
+        relatorio_.reset();
+        session_.reset();
+    }
+
+    // The analytic report of a month of 2024 as pdftotext reads it, lines squeezed.
+    std::vector<QStringList> analitico(int mes)
+    {
+        bonus::FiltrosBonus f;
+        f.dataInicio = QDate(2024, mes, 1);
+        f.dataFim = f.dataInicio.addMonths(1).addDays(-1);
+        EXPECT_TRUE(relatorio_->abreConsulta(Analitico, f));
+        relatorio_->preencheCabecalho(Analitico, {QStringLiteral("( 00) < Todas >"), QStringLiteral("mês"),
+                                                  QStringLiteral("0 - <Todas>"), QStringLiteral("0 - <Todos>")});
+        const QString arquivo = testsupport::workFile(QStringLiteral("quebras.pdf"));
+        report::writePdf(relatorio_->relatorio(Analitico).generate(), arquivo, QStringLiteral("ppRelatorio"));
+        std::vector<QStringList> paginas;
+        for (const QString& p : testsupport::pdfPages(arquivo)) paginas.push_back(linhasDaPagina(p));
+        return paginas;
+    }
+
+    std::unique_ptr<testsupport::Session> session_;
+    std::unique_ptr<RelatorioBonus> relatorio_;
+};
+
+} // namespace
+
+// Assessment 300 with driver 1311 and assessment 3001 with driver 311 are two groups: each
+// has its page and its header (run together, both breaks read "3001311").
+TEST_F(QuebrasBonus, TheBreakKeepsTheAssessmentAndTheDriverApart)
+{
+    const std::vector<QStringList> paginas = analitico(3);
+    ASSERT_EQ(paginas.size(), 6u);
+    const auto tem = [](const QStringList& pagina, const QString& linha) { return pagina.contains(linha); };
+    EXPECT_TRUE(tem(paginas[0], QStringLiteral("Apuração:300 - Período: 01/03/2024 à 15/03/2024"))) << paginas[0].join('\n').toStdString();
+    EXPECT_TRUE(paginas[0].join('\n').contains(QStringLiteral("Motorista: 1311 - MANOEL QUEBRA")));
+    EXPECT_TRUE(tem(paginas[0], QStringLiteral("Total Motorista 700,00 21,00")));
+    EXPECT_FALSE(paginas[0].join('\n').contains(QStringLiteral("ANTONIO")));
+    EXPECT_TRUE(tem(paginas[1], QStringLiteral("Apuração:3001 - Período: 01/03/2024 à 15/03/2024"))) << paginas[1].join('\n').toStdString();
+    EXPECT_TRUE(paginas[1].join('\n').contains(QStringLiteral("Motorista: 311 - ANTONIO DUAS APURACOES")));
+    EXPECT_TRUE(tem(paginas[1], QStringLiteral("Total Motorista 5.000,00 150,00")));
+
+    db::Query& q = relatorio_->consulta(Analitico);
+    QStringList quebras;
+    for (q.first(); !q.eof(); q.next()) quebras << q.fieldByName(QStringLiteral("QUEBRA")).asString();
+    quebras.removeDuplicates();
+    EXPECT_EQ(quebras, QStringList({"300-1311", "3001-311", "3001-312", "3001-313", "3002-311", "3004-314"}));
+}
+
+// A driver whose lines run on to a second page: the page opens with the assessment, the
+// column titles and his line again, marked as continued; his total closes it.
+TEST_F(QuebrasBonus, ADriversContinuationPageNamesHimAgain)
+{
+    const std::vector<QStringList> paginas = analitico(6);
+    ASSERT_EQ(paginas.size(), 2u);
+    const QString motorista = QStringLiteral("Motorista: 319 - OTAVIO MUITAS LINHAS CNH: 31900000009 Data Validade:"
+                                             "30/09/2026 Categoria Meta: CARRETA");
+    const QStringList cabecalho{QStringLiteral("Apuração:3008 - Período: 01/06/2024 à 30/06/2024"),
+                                QStringLiteral("Premiação no Faturamento"),
+                                QStringLiteral("Prestação Emissão Data Saída Chegada Viagem Documento Veículo Origem "
+                                               "Expedidor Destino Recebedor Produto Faturamento Bruto Valor Gratificação")};
+    for (const QString& linha : cabecalho) {
+        EXPECT_TRUE(paginas[0].contains(linha)) << linha.toStdString();
+        EXPECT_TRUE(paginas[1].contains(linha)) << linha.toStdString();
+    }
+    EXPECT_TRUE(paginas[0].contains(motorista)) << paginas[0].join('\n').toStdString();
+    EXPECT_TRUE(paginas[1].contains(motorista + QStringLiteral(" (continuação)"))) << paginas[1].join('\n').toStdString();
+    EXPECT_FALSE(paginas[0].join('\n').contains(QStringLiteral("(continuação)")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("Total Motorista 7.000,00 210,00")));
+    // Every line once: the 70 documents over the two pages.
+    int documentos = 0;
+    for (const QStringList& p : paginas)
+        for (const QString& l : p)
+            if (l.contains(QStringLiteral(" CAFE 100,00"))) ++documentos;
+    EXPECT_EQ(documentos, 70);
+}

@@ -358,22 +358,26 @@ TEST_F(ConsultasComissao, SyntheticSumsEachDriverPerCompany)
                                    {"TOTAL_DEDUCAO_MOTORISTA", 2}, {"FATURAMENTO_LIQUIDO", 2},
                                    {"GRATIFICACAO_MEDIA", 2}});
     if (rows.size() > 2 && rows[1] > rows[2]) rows.swapItemsAt(1, 2);
-    // name | company | driver | lines | freight | commission | base | deduction |
+    // name | company | driver | trips | freight | commission | base | deduction |
     //   the trips' net billing and average bonus, each trip once
     EXPECT_EQ(rows, QStringList({
-                        "16 - BRUNO ZERO|1|16|2|350.00|30.00|0.00|0.00|1500.00|0.00",
+                        // Two CT-e of trip 30: one trip.
+                        "16 - BRUNO ZERO|1|16|1|350.00|30.00|0.00|0.00|1500.00|0.00",
                         "27 - CARLA DUAS EMPRESAS|1|27|1|500.00|50.00|500.00|5.00|2000.00|40.00",
                         "27 - CARLA DUAS EMPRESAS|2|27|1|700.00|70.00|700.00|0.00|3000.00|60.00",
                         "38 - DIRCEU DATAS|1|38|1|100.00|10.00|100.00|0.00|1000.00|0.00",
-                        // 501's two receivables make one line; 503 has no freight value.
-                        "49 - EDSON FRETE|1|49|3|1800.50|185.55|1850.50|0.00|1700.00|0.00",
-                        // Trip 10 (two CT-e) and trip 11: 9000.00 + 4000.00, bonus 225.00 once.
-                        "5 - ANA BASE|1|5|3|2710.00|242.67|2355.55|12.50|13000.00|225.00",
-                        // Two CT-e of trip 60 count 2; its billing and bonus enter once.
-                        "60 - FABIO VIAGEM|1|60|2|1000.00|97.00|1000.00|4.00|5000.00|150.00",
+                        // 501's two receivables make one line; 503 has no freight value; all
+                        // three on trip 50.
+                        "49 - EDSON FRETE|1|49|1|1800.50|185.55|1850.50|0.00|1700.00|0.00",
+                        // Trip 10 (two CT-e) and trip 11: two trips, 9000.00 + 4000.00, bonus
+                        // 225.00 once.
+                        "5 - ANA BASE|1|5|2|2710.00|242.67|2355.55|12.50|13000.00|225.00",
+                        // Two CT-e of trip 60 count 1; its billing and bonus enter once.
+                        "60 - FABIO VIAGEM|1|60|1|1000.00|97.00|1000.00|4.00|5000.00|150.00",
                         // Trips 70 and 71 have equal billing and bonus: both enter.
                         "71 - GILDA IGUAIS|12|71|2|600.00|60.00|600.00|0.00|6000.00|180.00",
-                        "82 - HELIO EXCLUIDOS|1|82|3|450.00|45.00|450.00|0.00|800.00|0.00",
+                        // Three listed CT-e, all of trip 80.
+                        "82 - HELIO EXCLUIDOS|1|82|1|450.00|45.00|450.00|0.00|800.00|0.00",
                         "93 - IRIS GRATIFICACAO|1|93|2|300.00|34.00|300.00|0.00|3000.00|55.55",
                     }));
 }
@@ -436,13 +440,13 @@ TEST_F(ConsultasComissao, EachCteMoneyCountsOnceHoweverManyTripOrderLinesItHas)
     EXPECT_EQ(linhas(*q, {{"VALOR_FRETE", 2}, {"VALOR_COMISSAO_MOTORISTA", 2}, {"TOTAL_COMISSAO_MOTORISTA", 2}}),
               QStringList({"500.00|90.00|90.00", "200.00|0.00|90.00", "200.00|0.00|90.00"}));
 
-    // The synthetic row sums the same lines: 7 lines, freight 2400.50; trips 150 and 151
-    // each bring their net billing once (3000.00 + 2000.00) and trip 150 its bonus.
+    // The synthetic row sums the same lines: 7 lines on 2 trips, freight 2400.50; trips 150
+    // and 151 each bring their net billing once (3000.00 + 2000.00) and trip 150 its bonus.
     auto s = sintetico(maio());
     EXPECT_EQ(linhas(*s, {{"NOME_MOTORISTA"}, {"QTD_VIAGEM"}, {"TOTAL_FRETE", 2}, {"TOTAL_COMISSAO", 2},
                           {"BASE_COMISSAO_MOTORISTA", 2}, {"TOTAL_DEDUCAO_MOTORISTA", 2}, {"FATURAMENTO_LIQUIDO", 2},
                           {"GRATIFICACAO_MEDIA", 2}}),
-              QStringList{"115 - KLEBER LINHAS|7|2400.50|240.05|2400.50|19.00|5000.00|60.00"});
+              QStringList{"115 - KLEBER LINHAS|2|2400.50|240.05|2400.50|19.00|5000.00|60.00"});
     auto g = abre(comissao::textoTotalGratificacao(), maio());
     EXPECT_EQ(linhas(*g, {{"VALOR_GRATIFICACAO", 2}}), QStringList{"60.00"});
 }

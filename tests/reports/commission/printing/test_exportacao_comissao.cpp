@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
@@ -113,10 +114,12 @@ TEST_F(ExportacaoComissao, TheExportButtonWritesTheRowsAndThePages)
         ASSERT_FALSE(folhas.empty());
         EXPECT_EQ(folhas[0].name, QStringLiteral("Relatório"));
         EXPECT_EQ(folhas[0].rowCount(), linhas + 1);
+        // The statement's own names, upper case as it writes them (the server's are lower).
         for (int c = 0; c < campos.size(); ++c) {
             ASSERT_TRUE(folhas[0].at(0, c));
-            EXPECT_EQ(folhas[0].at(0, c)->text, campos[c]);
+            EXPECT_EQ(folhas[0].at(0, c)->text, campos[c].toUpper());
         }
+        EXPECT_EQ(folhas[0].at(0, campos.indexOf(QStringLiteral("nome_motorista")))->text, QStringLiteral("NOME_MOTORISTA"));
         const QStringList paginas = testsupport::pdfPages(base + QStringLiteral(".pdf"));
         ASSERT_FALSE(paginas.isEmpty());
         EXPECT_TRUE(paginas[0].contains(QStringLiteral("Empresa:")));
@@ -163,6 +166,14 @@ TEST(LoteExportacao, TheLauncherWritesTheSpreadsheet)
     EXPECT_EQ(status, 0) << saida.toStdString();
     EXPECT_TRUE(QFile::exists(xlsx));
     EXPECT_FALSE(testsupport::pdfPages(pdf).isEmpty());
+
+    // One file for both: refused with status 2 before anything is written.
+    QFile::remove(xlsx);
+    std::tie(status, saida) = hospeda(QStringList{QStringLiteral("--xlsx"), xlsx, QStringLiteral("--pdf"),
+                                                  QFileInfo(xlsx).absolutePath() + QStringLiteral("/./lote.xlsx")} + marco);
+    EXPECT_EQ(status, 2) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("--pdf and --xlsx name the same file"))) << saida.toStdString();
+    EXPECT_FALSE(QFile::exists(xlsx));
 
     // Nothing to export: the window's message and status 3, no file.
     QFile::remove(xlsx);

@@ -148,13 +148,14 @@ TEST_F(LayoutsGerador, AYearOfEitherLayoutPutsNoTextOverAnotherAndStaysOnThePape
 // Over a year, no page of the analytic report opens with a trip's bonus block or with a
 // driver's totals: each goes to the next page with the last line above it. And the
 // bonus block keeps some room from what follows it.
-TEST_F(LayoutsGerador, AYearOfTheAnalyticLayoutBeginsNoPageWithABonusBlockOrADriversTotal)
+TEST_F(LayoutsGerador, AYearOfTheAnalyticLayoutOpensEveryPageWithADriversName)
 {
     report::Report& r = prepara(rel_, Analitico, ano_);
     const Document d = r.generate();
     ASSERT_GT(d.pageCount(), 10);
     const report::Unit corpo = report::mm(r.page.marginTop + r.pageHeader.height);
     int moved = 0;
+    int continued = 0;
     for (int p = 1; p < d.pageCount(); ++p) {
         const auto& prims = d.pages.at(static_cast<size_t>(p)).primitives;
         const auto first = std::find_if(prims.begin(), prims.end(), [&](const report::Primitive& q) {
@@ -163,13 +164,25 @@ TEST_F(LayoutsGerador, AYearOfTheAnalyticLayoutBeginsNoPageWithABonusBlockOrADri
         if (first == prims.end()) continue;
         EXPECT_NE(first->text, QStringLiteral("Consumo")) << "page " << p + 1 << " opens with a bonus block";
         EXPECT_NE(first->text, QStringLiteral("Gratificação:")) << "page " << p + 1 << " opens with a driver's total";
-        // What opens a page: a driver's name or a trip's line, at the left margin.
+        // What opens a page: a driver's name, a new driver's or, when his lines run on, his
+        // again, marked as continued.
+        EXPECT_EQ(first->text, QStringLiteral("Motorista:")) << "page " << p + 1;
         EXPECT_LT(report::toMm(first->x) - r.page.marginLeft, 1.0) << "page " << p + 1 << ": " << first->text.toStdString();
+        const auto continuacao = std::find_if(prims.begin(), prims.end(), [](const report::Primitive& q) {
+            return q.text == QStringLiteral("(continuação)");
+        });
+        if (continuacao != prims.end()) {
+            EXPECT_EQ(continuacao->y, first->y) << "page " << p + 1;
+            ++continued;
+        }
         ++moved;
     }
     EXPECT_GT(moved, 10);
+    EXPECT_GT(continued, 5);
 
-    // The gap: every bonus value ends above the next primitive below it on its page.
+    // The gap: every bonus value ends above the next primitive below it on its page (the
+    // page footer aside: a block may end where the page's body does).
+    const report::Unit rodape = report::mm(r.page.height - r.page.marginBottom - r.pageFooter.height);
     for (int p = 0; p < d.pageCount(); ++p) {
         const auto& prims = d.pages.at(static_cast<size_t>(p)).primitives;
         for (size_t i = 0; i + 1 < prims.size(); ++i) {
@@ -177,7 +190,7 @@ TEST_F(LayoutsGerador, AYearOfTheAnalyticLayoutBeginsNoPageWithABonusBlockOrADri
             // The bonus line follows its titles; the next band starts below its bottom.
             const report::Unit blockBottom = prims[i].y + report::mm(3.4 + 2.6 - 0.3);
             for (size_t j = i + 1; j < prims.size(); ++j)
-                if (prims[j].y >= blockBottom && prims[j].y < blockBottom + report::mm(0.5))
+                if (prims[j].y >= blockBottom && prims[j].y < blockBottom + report::mm(0.5) && prims[j].y < rodape)
                     ADD_FAILURE() << "page " << p + 1 << ": \"" << prims[j].text.toStdString()
                                   << "\" touches the bonus block above it";
         }
@@ -242,6 +255,9 @@ TEST_F(LayoutsGerador, OneDriverPerPageStartsEveryDriverOnANewPageAndOnlyWithThe
             int n = 0;
             for (int i = 0; i < t.size(); ++i) {
                 if (!t[i].contains(QStringLiteral("CNH:"))) continue;
+                // A driver's line repeated on a page his lines run on to (the line above the
+                // licence's) is not a new driver.
+                if (i > 0 && t[i - 1].contains(QStringLiteral("(continuação)"))) continue;
                 ++n;
                 // With the option a driver's header ("Motorista:", then "CNH:") is the first
                 // thing under the column titles.
@@ -386,11 +402,12 @@ TEST_F(LayoutsFixture, ACteWithSeveralTripOrderLinesPrintsEveryLineAndItsMoneyOn
 
     const QStringList sintetico = imprime(Sintetico, maio, QStringLiteral("linhas-sintetico.pdf"));
     ASSERT_EQ(sintetico.size(), 1);
-    // lines, freight, deductions, base, commission, both trips' net billing, bonus
+    // trips (the seven lines are on two), freight, deductions, base, commission, both trips'
+    // net billing, bonus
     EXPECT_EQ(linhaCom(sintetico[0], QStringLiteral("115 - KLEBER")),
-              QStringLiteral("115 - KLEBER LINHAS 7 2.400,50 19,00 2.400,50 240,05 5.000,00 60,00"));
+              QStringLiteral("115 - KLEBER LINHAS 2 2.400,50 19,00 2.400,50 240,05 5.000,00 60,00"));
     EXPECT_EQ(linhaCom(sintetico[0], QStringLiteral("Total "), true),
-              QStringLiteral("Total 7 2.400,50 19,00 2.400,50 240,05 5.000,00 60,00"));
+              QStringLiteral("Total 2 2.400,50 19,00 2.400,50 240,05 5.000,00 60,00"));
 }
 
 TEST_F(LayoutsFixture, EachRunReadsTheTripsBonusAfresh)
@@ -547,22 +564,22 @@ TEST_F(LayoutsFixture, SyntheticReportPrintsALinePerDriverAndCompanyAndTheTotals
     QStringList corpo;
     for (const QString& linha : p.split(QLatin1Char('\n')))
         if (QRegularExpression(QStringLiteral("^[0-9]+ - ")).match(linha.simplified()).hasMatch()) corpo << linha.simplified();
-    // driver, trips, freight, deductions, base, commission, net billing, average bonus;
-    // Carla once per company.
+    // driver, trips (each once however many CT-e it has), freight, deductions, base,
+    // commission, net billing, average bonus; Carla once per company.
     EXPECT_EQ(corpo, QStringList({
-                         "16 - BRUNO ZERO 2 350,00 0,00 0,00 30,00 1.500,00 0,00",
+                         "16 - BRUNO ZERO 1 350,00 0,00 0,00 30,00 1.500,00 0,00",
                          "27 - CARLA DUAS EMPRESAS 1 500,00 5,00 500,00 50,00 2.000,00 40,00",
                          "27 - CARLA DUAS EMPRESAS 1 700,00 0,00 700,00 70,00 3.000,00 60,00",
                          "38 - DIRCEU DATAS 1 100,00 0,00 100,00 10,00 1.000,00 0,00",
-                         "49 - EDSON FRETE 3 1.800,50 0,00 1.850,50 185,55 1.700,00 0,00",
-                         "5 - ANA BASE 3 2.710,00 12,50 2.355,55 242,67 13.000,00 225,00",
-                         "60 - FABIO VIAGEM 2 1.000,00 4,00 1.000,00 97,00 5.000,00 150,00",
+                         "49 - EDSON FRETE 1 1.800,50 0,00 1.850,50 185,55 1.700,00 0,00",
+                         "5 - ANA BASE 2 2.710,00 12,50 2.355,55 242,67 13.000,00 225,00",
+                         "60 - FABIO VIAGEM 1 1.000,00 4,00 1.000,00 97,00 5.000,00 150,00",
                          "71 - GILDA IGUAIS 2 600,00 0,00 600,00 60,00 6.000,00 180,00",
-                         "82 - HELIO EXCLUIDOS 3 450,00 0,00 450,00 45,00 800,00 0,00",
+                         "82 - HELIO EXCLUIDOS 1 450,00 0,00 450,00 45,00 800,00 0,00",
                          "93 - IRIS GRATIFICACAO 2 300,00 0,00 300,00 34,00 3.000,00 55,55",
                      }));
     EXPECT_EQ(linhaCom(p, QStringLiteral("Total "), true),
-              QStringLiteral("Total 20 8.510,50 21,50 7.856,05 824,22 37.000,00 710,55"));
+              QStringLiteral("Total 13 8.510,50 21,50 7.856,05 824,22 37.000,00 710,55"));
     EXPECT_EQ(linhaCom(p, QStringLiteral("Usuário:")), QStringLiteral("Usuário: POSTGRES Emissão: 02/04/2024 8:05 Página 1 de 1"));
 }
 

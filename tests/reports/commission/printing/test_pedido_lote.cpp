@@ -2,7 +2,13 @@
 #include "reports/commission/PedidoLote.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +100,57 @@ TEST(PedidoLote, RefusesWhatIsMalformedOrWhatTheWindowDoesNotAllow)
         QString erro;
         EXPECT_FALSE(le(c.linha, erro));
         EXPECT_EQ(erro, QString::fromUtf8(c.erro));
+    }
+}
+
+// --pdf and --xlsx naming one file, however spelled, are refused; two files are not.
+TEST(PedidoLote, OneFileForBothOutputsIsRefused)
+{
+    QTemporaryDir pasta;
+    const QString d = pasta.path();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/sub"), d + QStringLiteral("/atalho")));
+    {
+        QFile f(d + QStringLiteral("/existe.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/existe.pdf"), d + QStringLiteral("/ligado.pdf")));
+    ASSERT_EQ(::link(QFile::encodeName(d + QStringLiteral("/existe.pdf")).constData(),
+                     QFile::encodeName(d + QStringLiteral("/rigido.pdf")).constData()), 0);
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(d));
+    const auto volta = qScopeGuard([antes] { QDir::setCurrent(antes); });
+
+    const struct {
+        const char* pdf;
+        const char* xlsx;
+        bool recusado;
+    } casos[] = {
+        {"r.pdf", "r.pdf", true},
+        {"r.pdf", "./r.pdf", true},
+        {"sub/r.pdf", "sub/../sub/r.pdf", true},
+        {"sub/r", "atalho/r", true},                // through a linked folder
+        {"existe.pdf", "ligado.pdf", true},         // a link to the file
+        {"existe.pdf", "rigido.pdf", true},         // a second name of the same file
+        {"r.pdf", "@/r.pdf", true},                 // relative and absolute
+        {"{month}/r", "2024-03/r", true},           // the month's folder once named
+        {"r.pdf", "r.xlsx", false},
+        {"r.pdf", "R.pdf", false},
+        {"sub/r.pdf", "r.pdf", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.pdf) + " / " + c.xlsx);
+        QString xlsx = QString::fromUtf8(c.xlsx);
+        xlsx.replace(QLatin1Char('@'), d);
+        QString erro;
+        const auto p = comissao::lePedidoLote({QStringLiteral("--pdf"), QString::fromUtf8(c.pdf), QStringLiteral("--xlsx"),
+                                              xlsx, QStringLiteral("--from"), QStringLiteral("01/03/2024"),
+                                              QStringLiteral("--to"), QStringLiteral("31/03/2024")},
+                                             erro);
+        EXPECT_EQ(!p, c.recusado) << erro.toStdString();
+        if (c.recusado) {
+            EXPECT_TRUE(erro.startsWith(QStringLiteral("--pdf and --xlsx name the same file"))) << erro.toStdString();
+        }
     }
 }
 

@@ -38,7 +38,8 @@ TEST_F(Idiomas, TheWindowsFollowTheSessionsLanguage)
         {3, "Net Billing Report for Commission", "Print Bonus", "Gross Billing Report for Bonus", "Summary", "Export",
          "&Save", "Format", "E&xit"},
         {1, "Relatório de Faturamento Liquido para Comissão", "Imprimir Bônus",
-         "Relatório de Faturamento Bruto para Gratificação", "Sintético", "Exportar", "&Salvar", "Formato", "&Sair"},
+         // "&Salvar" keeps Alt+S: "Sair" takes its next letter.
+         "Relatório de Faturamento Bruto para Gratificação", "Sintético", "Exportar", "&Salvar", "Formato", "S&air"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
